@@ -1,0 +1,300 @@
+#include "Game.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "DesktopPad.h"
+
+namespace {
+
+const char* const caption = "Tovo";
+const Uint8 highest_pad_button = 15;
+
+// --- Start-up failures --------------------------------------------------------
+
+// Reports what failed with SDL's reason, then releases whatever start-up has
+// made so far.
+bool fail(Game& game, const char* what)
+{
+    std::fprintf(stderr, "tovo: %s: %s\n", what, SDL_GetError());
+    shut_down(game);
+    return false;
+}
+
+// --- Command line -----------------------------------------------------------------
+
+// atoi's reading of a decimal number (leading blanks, an optional sign, the
+// digits that follow; 0 when there are none), saturating at the limits of int
+// instead of overflowing.
+Sint32 leading_number(const char* text)
+{
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) {
+        ++text;
+    }
+    bool negative = false;
+    if (*text == '-' || *text == '+') {
+        negative = *text == '-';
+        ++text;
+    }
+    long long value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        if (value <= INT_MAX) {
+            value = value * 10 + (*text - '0');
+        }
+    }
+    if (negative) {
+        value = -value;
+    }
+    if (value > INT_MAX) {
+        return INT_MAX;
+    }
+    if (value < INT_MIN) {
+        return INT_MIN;
+    }
+    return static_cast<Sint32>(value);
+}
+
+// --- Pictures -----------------------------------------------------------------------
+
+// The board in the display format, or a failure line naming the file.
+SDL_Surface* load_board(const char* path)
+{
+    SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1);
+    if (loaded == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* converted = SDL_DisplayFormat(loaded);
+    SDL_FreeSurface(loaded);
+    return converted;
+}
+
+// A sprite of one frame with black as its transparent colour.
+std::unique_ptr<KzSprite> load_sprite(const char* path)
+{
+    auto sprite = std::make_unique<KzSprite>(path, 1);
+    sprite->set_transparent_colour(0, 0, 0);
+    return sprite;
+}
+
+// --- Input --------------------------------------------------------------------------
+
+void press_button(Game& game, Uint8 button)
+{
+    switch (button) {
+    case 0:
+    case 10:
+    case 14:
+        game.player_direction = -1;
+        break;
+    case 4:
+    case 11:
+    case 15:
+        game.player_direction = +1;
+        break;
+    case 8:
+        game.quit = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void release_button(Game& game, Uint8 button)
+{
+    switch (button) {
+    case 0:
+    case 10:
+    case 14:
+        if (game.player_direction < 0) {
+            game.player_direction = 0;
+        }
+        break;
+    case 4:
+    case 11:
+    case 15:
+        if (game.player_direction > 0) {
+            game.player_direction = 0;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+// --- Start-up ---------------------------------------------------------------------------
+
+Sint32 difficulty_from_command_line(int argc, char** argv)
+{
+    if (argc < 2) {
+        return 5;
+    }
+    Sint32 difficulty = leading_number(argv[1]);
+    if (difficulty < 0) {
+        difficulty = 1;
+    }
+    if (difficulty > 8) {
+        difficulty = 8;
+    }
+    return difficulty;
+}
+
+bool start_up(Game& game, int argc, char** argv)
+{
+    game = Game();
+    game.difficulty = difficulty_from_command_line(argc, argv);
+
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+        return fail(game, "SDL_Init");
+    }
+    // The game plays no sound: a machine without a sound device plays all the same.
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
+    SDL_JoystickOpen(0);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_WM_SetCaption(caption, caption);
+
+    game.screen = SDL_SetVideoMode(static_cast<int>(game.screen_width),
+                                   static_cast<int>(game.screen_height), 0, 0);
+    if (game.screen == nullptr) {
+        return fail(game, "SDL_SetVideoMode 320x240");
+    }
+
+    game.board = load_board("board.bmp");
+    if (game.board == nullptr) {
+        return fail(game, "board.bmp");
+    }
+
+    // The score font comes here, before the sprites.
+
+    game.ball = load_sprite("ball.bmp");
+    if (!game.ball->is_loaded()) {
+        return fail(game, "ball.bmp");
+    }
+    game.ball->set_velocities(game.serve_x_speed, game.serve_y_speed);
+    game.ball->set_auto_move(20);
+    game.ball->set_world_position(5, 5);
+
+    game.player_bat = load_sprite("bat.bmp");
+    if (!game.player_bat->is_loaded()) {
+        return fail(game, "bat.bmp");
+    }
+    game.player_bat->set_world_position(static_cast<int>(game.screen_width - 40),
+                                        game.player_bat_y);
+
+    game.computer_bat = load_sprite("bat.bmp");
+    if (!game.computer_bat->is_loaded()) {
+        return fail(game, "bat.bmp");
+    }
+    game.computer_bat->set_world_position(40, game.computer_bat_y);
+
+    game.bat_half_height = game.computer_bat->get_height() / 2;
+    game.quit = false;
+    return true;
+}
+
+// --- The frame ----------------------------------------------------------------------------
+
+void take_input(Game& game)
+{
+    SDL_Event event;
+    if (SDL_PollEvent(&event) == 0) {
+        return;
+    }
+    translate_desktop_event(event);
+    apply_pad_event(game, event);
+}
+
+void apply_pad_event(Game& game, const SDL_Event& event)
+{
+    if (event.type != SDL_JOYBUTTONDOWN && event.type != SDL_JOYBUTTONUP) {
+        return;
+    }
+    const Uint8 button = event.jbutton.button;
+    if (button > highest_pad_button) {
+        return;
+    }
+    if (event.type == SDL_JOYBUTTONDOWN) {
+        press_button(game, button);
+    } else {
+        release_button(game, button);
+    }
+}
+
+void move_player_bat(Game& game)
+{
+    KzSprite& bat = *game.player_bat;
+    game.player_bat_y = bat.get_y() + game.player_direction;
+    if (game.player_bat_y <= 0) {
+        game.player_bat_y = 1;
+    }
+    const Uint32 lowest = game.screen_height - static_cast<Uint32>(bat.get_height()) - 1;
+    if (static_cast<Uint32>(game.player_bat_y) > lowest) {
+        game.player_bat_y = static_cast<Sint32>(lowest);
+    }
+    bat.set_world_position(bat.get_x(), game.player_bat_y);
+}
+
+void draw_board(Game& game)
+{
+    SDL_UpperBlit(game.board, nullptr, game.screen, nullptr);
+}
+
+void update_sprites(Game& game)
+{
+    game.ball->update_everything();
+    game.player_bat->update_everything();
+    game.computer_bat->update_everything();
+}
+
+void show_frame(Game& game)
+{
+    SDL_Flip(game.screen);
+    SDL_Delay(5);
+}
+
+void run_frame(Game& game)
+{
+    take_input(game);
+    move_player_bat(game);
+    // The computer's bat follows the ball.
+    draw_board(game);
+    // The ball bounces off the top wall, then off the bottom wall.
+    // A goal on the left, then on the right, with its serve.
+    // The ball turns at a bat it has hit.
+    // The scores.
+    update_sprites(game);
+    show_frame(game);
+}
+
+void play(Game& game)
+{
+    while (!game.quit) {
+        run_frame(game);
+    }
+}
+
+// --- Shutdown -------------------------------------------------------------------------------
+
+void shut_down(Game& game)
+{
+    SDL_FreeSurface(game.board);
+    game.board = nullptr;
+    // Sprites own surfaces: they go while SDL is still up.
+    game.ball.reset();
+    game.player_bat.reset();
+    game.computer_bat.reset();
+    SDL_Quit();
+    game.screen = nullptr;
+}
+
+int run_game(int argc, char** argv)
+{
+    Game game;
+    if (!start_up(game, argc, argv)) {
+        return 1;
+    }
+    play(game);
+    shut_down(game);
+    return 0;
+}

@@ -1,0 +1,545 @@
+#include "KzSprite.h"
+
+#include "KzNumeric.h"  // Required for: float_to_unsigned, float_to_int, to_rect_coordinate
+
+namespace {
+
+const Uint32 colour_key_flags = SDL_SRCCOLORKEY | SDL_RLEACCEL;
+
+// The key value of a colour in the display's pixel format, or 0 without a
+// video mode.
+Uint32 map_display_colour(int red, int green, int blue)
+{
+    SDL_Surface* display = SDL_GetVideoSurface();
+    if (display == nullptr) {
+        return 0;
+    }
+    return SDL_MapRGB(display->format, static_cast<Uint8>(red & 0xFF),
+                      static_cast<Uint8>(green & 0xFF), static_cast<Uint8>(blue & 0xFF));
+}
+
+unsigned int at_least_one(unsigned int count)
+{
+    return count == 0 ? 1u : count;
+}
+
+}  // namespace
+
+// --- Construction ------------------------------------------------------------
+
+KzSprite::KzSprite(const char* path, unsigned int frames)
+    : KzSprite(path, frames, 1)
+{
+}
+
+KzSprite::KzSprite(const char* path, unsigned int columns, unsigned int rows)
+{
+    columns = at_least_one(columns);
+    rows = at_least_one(rows);
+    initialize_sprite();
+    load_sheet(path);
+    frame_count = columns * rows;
+    first_frame = 0;
+    last_frame = frame_count - 1;
+    height = sheet != nullptr ? static_cast<Sint32>(static_cast<Uint32>(sheet->h) / rows) : 0;
+    width = sheet != nullptr ? static_cast<Sint32>(static_cast<Uint32>(sheet->w) / columns) : 0;
+    create_frames(columns, rows);
+    set_currentFrame(0);
+    margin_y = height / 10;
+    margin_x = width / 10;
+    clear_animation_stack();
+    push_animation_stack();
+}
+
+KzSprite::~KzSprite()
+{
+    if (frames != nullptr) {
+        for (Uint32 i = 0; i < frame_count; ++i) {
+            SDL_FreeSurface(frames[i]);
+        }
+        delete[] frames;
+    }
+    SDL_FreeSurface(sheet);
+}
+
+void KzSprite::initialize_sprite()
+{
+    x_velocity = 0.0f;
+    y_velocity = 0.0f;
+    x_acceleration = 0.0f;
+    y_acceleration = 0.0f;
+    const Uint32 now = SDL_GetTicks();
+    last_move_ticks = now;
+    last_animate_ticks = now;
+    last_accelerate_ticks = now;
+    auto_move_interval = 0;
+    auto_animate_interval = 0;
+    auto_accelerate_interval = 0;
+    loop_forever = false;
+    loops_left = 0;
+    auto_destruct = false;
+    visible = true;
+    x = 0.0f;
+    y = 0.0f;
+    screen_x = 0.0f;
+    screen_y = 0.0f;
+
+    // Fields the loading steps set, given safe values first so that a sprite
+    // whose picture is missing is still consistent.
+    height = 0;
+    width = 0;
+    first_frame = 0;
+    last_frame = 0;
+    frame_count = 1;
+    current_frame = 0;
+    stack_top = -1;
+    animation_stack[0] = AnimationState{0, 0, 0, false, 0, 0};
+    sheet = nullptr;
+    frames = nullptr;
+    current_surface = nullptr;
+    transparent_colour = map_display_colour(0, 0, 0);
+    margin_x = 0;
+    margin_y = 0;
+}
+
+void KzSprite::load_sheet(const char* path)
+{
+    SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1);
+    if (loaded == nullptr) {
+        return;
+    }
+    sheet = SDL_DisplayFormat(loaded);
+    SDL_FreeSurface(loaded);
+}
+
+bool KzSprite::is_loaded() const
+{
+    return sheet != nullptr;
+}
+
+void KzSprite::create_frames(unsigned int columns, unsigned int rows)
+{
+    const Uint32 count = columns * rows;
+    frames = new SDL_Surface*[count]();
+    SDL_Surface* display = SDL_GetVideoSurface();
+    if (sheet == nullptr || display == nullptr) {
+        return;
+    }
+    SDL_Rect source = {0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)};
+    for (Uint32 column = 0; column < columns; ++column) {
+        for (Uint32 row = 0; row < rows; ++row) {
+            SDL_Surface* blank = SDL_CreateRGBSurface(
+                display->flags, width, height, display->format->BitsPerPixel,
+                0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+            if (blank == nullptr) {
+                continue;
+            }
+            SDL_Surface* frame = SDL_DisplayFormat(blank);
+            SDL_FreeSurface(blank);
+            frames[row * columns + column] = frame;
+            if (frame == nullptr) {
+                continue;
+            }
+            source.x = static_cast<Sint16>(column * static_cast<Uint32>(width));
+            source.y = static_cast<Sint16>(row * static_cast<Uint32>(height));
+            SDL_Rect destination = {0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)};
+            SDL_Rect cell = source;
+            SDL_UpperBlit(sheet, &cell, frame, &destination);
+        }
+    }
+}
+
+void KzSprite::create_frames()
+{
+    create_frames(frame_count, 1);
+}
+
+// --- Position, size and frame --------------------------------------------------
+
+void KzSprite::set_world_position(int world_x, int world_y)
+{
+    x = static_cast<float>(world_x);
+    y = static_cast<float>(world_y);
+}
+
+int KzSprite::get_x() const
+{
+    return kz::float_to_int(x);
+}
+
+int KzSprite::get_y() const
+{
+    return kz::float_to_int(y);
+}
+
+int KzSprite::get_width() const
+{
+    return width;
+}
+
+int KzSprite::get_height() const
+{
+    return height;
+}
+
+Uint32 KzSprite::get_currentFrame() const
+{
+    return current_frame;
+}
+
+void KzSprite::set_currentFrame(unsigned int frame)
+{
+    current_frame = frame;
+    if (current_frame >= frame_count) {
+        current_frame = frame_count - 1;
+    }
+    current_surface = frames != nullptr ? frames[current_frame] : nullptr;
+}
+
+// --- Visibility ------------------------------------------------------------------
+
+void KzSprite::make_visible()
+{
+    visible = true;
+}
+
+void KzSprite::make_invisible()
+{
+    visible = false;
+}
+
+void KzSprite::hide()
+{
+    make_invisible();
+}
+
+void KzSprite::set_visibility(bool value)
+{
+    visible = value;
+}
+
+bool KzSprite::toggle_visibility()
+{
+    visible = !visible;
+    return visible;
+}
+
+bool KzSprite::is_visible() const
+{
+    return visible;
+}
+
+// --- Screen position, drawing and colour key ---------------------------------------
+
+void KzSprite::map_world_to_screen(int dx, int dy)
+{
+    screen_x = x - static_cast<float>(dx);
+    screen_y = y - static_cast<float>(dy);
+}
+
+void KzSprite::map_world_to_screen()
+{
+    screen_x = x;
+    screen_y = y;
+}
+
+void KzSprite::draw_onto(SDL_Surface* target)
+{
+    if (!visible || frames == nullptr || target == nullptr) {
+        return;
+    }
+    // A hook of animate() may run while current_frame stands one past the
+    // last frame; draw what set_currentFrame would select.
+    const Uint32 shown = current_frame < frame_count ? current_frame : frame_count - 1;
+    SDL_Surface* frame = frames[shown];
+    if (frame == nullptr) {
+        return;
+    }
+    SDL_Rect source = {0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)};
+    SDL_Rect destination = {kz::to_rect_coordinate(kz::float_to_unsigned(screen_x)),
+                            kz::to_rect_coordinate(kz::float_to_unsigned(screen_y)), 0, 0};
+    SDL_UpperBlit(frame, &source, target, &destination);
+}
+
+void KzSprite::draw()
+{
+    draw_onto(SDL_GetVideoSurface());
+}
+
+void KzSprite::set_transparent_colour(int red, int green, int blue)
+{
+    if (SDL_GetVideoSurface() == nullptr) {
+        return;
+    }
+    transparent_colour = map_display_colour(red, green, blue);
+    if (sheet != nullptr) {
+        SDL_SetColorKey(sheet, colour_key_flags, transparent_colour);
+    }
+    for (Uint32 i = 0; frames != nullptr && i < frame_count; ++i) {
+        if (frames[i] != nullptr) {
+            SDL_SetColorKey(frames[i], colour_key_flags, transparent_colour);
+        }
+    }
+}
+
+bool KzSprite::is_on_screen(unsigned int dx, unsigned int dy)
+{
+    SDL_Surface* display = SDL_GetVideoSurface();
+    map_world_to_screen(static_cast<int>(dx), static_cast<int>(dy));
+    if (!visible || display == nullptr) {
+        return false;
+    }
+    const float display_width = static_cast<float>(display->w);
+    const float display_height = static_cast<float>(display->h);
+    return screen_x >= 0.0f && screen_x < display_width && screen_y >= 0.0f &&
+           screen_y < display_height;
+}
+
+bool KzSprite::is_on_screen()
+{
+    return is_on_screen(0, 0);
+}
+
+// --- Timed motion and acceleration ----------------------------------------------------
+
+void KzSprite::set_velocities(float new_x_velocity, float new_y_velocity)
+{
+    x_velocity = new_x_velocity;
+    y_velocity = new_y_velocity;
+}
+
+float KzSprite::get_x_velocity() const
+{
+    return x_velocity;
+}
+
+float KzSprite::get_y_velocity() const
+{
+    return y_velocity;
+}
+
+void KzSprite::set_accelerations(float new_x_acceleration, float new_y_acceleration)
+{
+    x_acceleration = new_x_acceleration;
+    y_acceleration = new_y_acceleration;
+}
+
+float KzSprite::get_x_acceleration() const
+{
+    return x_acceleration;
+}
+
+float KzSprite::get_y_acceleration() const
+{
+    return y_acceleration;
+}
+
+void KzSprite::move()
+{
+    x += x_velocity;
+    y += y_velocity;
+    movement_callback();
+    map_world_to_screen();
+}
+
+void KzSprite::accelerate()
+{
+    x_velocity += x_acceleration;
+    y_velocity += y_acceleration;
+    acceleration_callback();
+}
+
+void KzSprite::set_auto_move(unsigned int interval)
+{
+    auto_move_interval = interval;
+}
+
+void KzSprite::set_auto_accelerate(unsigned int interval)
+{
+    auto_accelerate_interval = interval;
+}
+
+bool KzSprite::timer_due(Uint32 interval, Uint32& stamp)
+{
+    if (interval == 0) {
+        return false;
+    }
+    const Uint32 now = SDL_GetTicks();
+    const Uint32 elapsed = now - stamp;  // modulo 2^32: survives the counter's wrap
+    if (elapsed <= interval) {
+        return false;
+    }
+    stamp = now;
+    return true;
+}
+
+void KzSprite::auto_move()
+{
+    if (timer_due(auto_move_interval, last_move_ticks)) {
+        move();
+    }
+}
+
+void KzSprite::auto_accelerate()
+{
+    if (timer_due(auto_accelerate_interval, last_accelerate_ticks)) {
+        accelerate();
+    }
+}
+
+// --- Animation ---------------------------------------------------------------------------
+
+// One step: the frame advances; stepping past last_frame ends a pass. A
+// looping mode starts the subset again; a counted one loses a pass (0 wraps to
+// the largest count, so it goes on) and starts again, or, when the count runs
+// out, returns to the mode beneath it on the stack, or ends the auto-destruct
+// sequence. The hook runs on every step, before the frame is selected.
+void KzSprite::animate()
+{
+    ++current_frame;
+    if (current_frame > last_frame) {
+        if (loop_forever) {
+            set_currentFrame(first_frame);
+        } else {
+            --loops_left;
+            if (loops_left != 0) {
+                set_currentFrame(first_frame);
+            } else if (!auto_destruct) {
+                pop_animation_stack();
+            } else {
+                make_invisible();
+                auto_accelerate_interval = 0;
+                auto_move_interval = 0;
+                auto_destruct = false;
+                clear_animation_stack();
+                set_auto_animate(0);
+            }
+        }
+    }
+    animation_callback();
+    set_currentFrame(current_frame);
+}
+
+void KzSprite::auto_animate()
+{
+    if (timer_due(auto_animate_interval, last_animate_ticks)) {
+        animate();
+    }
+}
+
+void KzSprite::set_auto_animate(unsigned int interval, unsigned int loops)
+{
+    loop_forever = loops == 0;
+    auto_animate_interval = interval;
+    loops_left = loops;
+    push_animation_stack();
+}
+
+void KzSprite::set_auto_animate(unsigned int interval)
+{
+    set_auto_animate(interval, 0);
+}
+
+void KzSprite::set_animation_subset(unsigned int first, unsigned int last)
+{
+    if (first >= frame_count) {
+        first = frame_count - 1;
+    }
+    if (last < first) {
+        last = first;
+    }
+    if (last >= frame_count) {
+        last = frame_count - 1;
+    }
+    first_frame = first;
+    last_frame = last;
+    set_currentFrame(first_frame);
+}
+
+void KzSprite::set_auto_destruct(unsigned int first, unsigned int last,
+                                 unsigned int interval, unsigned int loops)
+{
+    if (auto_destruct) {
+        return;
+    }
+    make_visible();
+    clear_animation_stack();
+    set_animation_subset(first, last);
+    set_auto_animate(interval, at_least_one(loops));
+    auto_destruct = true;
+}
+
+void KzSprite::set_auto_destruct(unsigned int first, unsigned int last, unsigned int interval)
+{
+    set_auto_destruct(first, last, interval, 1);
+}
+
+void KzSprite::push_animation_stack()
+{
+    if (auto_destruct) {
+        return;
+    }
+    ++stack_top;
+    if (stack_top == stack_size) {
+        stack_top = stack_size - 1;  // a full stack: the top entry is overwritten
+    }
+    if (loop_forever) {
+        stack_top = 0;
+    }
+    animation_stack[stack_top] = AnimationState{current_frame, first_frame, last_frame,
+                                                loop_forever, loops_left,
+                                                auto_animate_interval};
+}
+
+void KzSprite::pop_animation_stack()
+{
+    if (auto_destruct || stack_top == -1) {
+        return;
+    }
+    --stack_top;
+    if (stack_top == -1) {
+        return;
+    }
+    const AnimationState& restored = animation_stack[stack_top];
+    set_currentFrame(restored.frame);
+    first_frame = restored.first_frame;
+    last_frame = restored.last_frame;
+    loop_forever = restored.loop_forever;
+    loops_left = restored.loops_left;
+    auto_animate_interval = restored.auto_animate_interval;
+}
+
+void KzSprite::clear_animation_stack()
+{
+    stack_top = -1;
+}
+
+// --- Per frame ----------------------------------------------------------------------------
+
+void KzSprite::update_everything(int dx, int dy)
+{
+    auto_move();
+    auto_animate();
+    auto_accelerate();
+    map_world_to_screen(dx, dy);
+    draw();
+}
+
+void KzSprite::update_everything()
+{
+    update_everything(0, 0);
+}
+
+// --- Hooks ----------------------------------------------------------------------------------
+
+void KzSprite::movement_callback()
+{
+}
+
+void KzSprite::animation_callback()
+{
+}
+
+void KzSprite::acceleration_callback()
+{
+}

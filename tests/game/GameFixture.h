@@ -1,0 +1,93 @@
+// A game started for real on the dummy video driver, in a folder of fixture
+// pictures, with the test clock.
+#ifndef TOVO_GAME_FIXTURE_H
+#define TOVO_GAME_FIXTURE_H
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "Fixtures.h"
+#include "Game.h"
+#include "TestClock.h"
+
+class GameTest : public ::testing::Test {
+protected:
+    static constexpr fixtures::Rgb board_colour = {40, 120, 60};
+    static constexpr fixtures::Rgb ball_colour = {250, 250, 250};
+    static constexpr fixtures::Rgb bat_colour = {220, 40, 40};
+
+    void SetUp() override
+    {
+        test_clock::reset();
+        folder = fixtures::temporary_folder();
+        write_pictures();
+        char here[4096];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        previous_folder = here;
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+    }
+
+    void TearDown() override
+    {
+        if (started) {
+            shut_down(game);
+        }
+        EXPECT_EQ(chdir(previous_folder.c_str()), 0);
+    }
+
+    // The game's pictures: a plain board, a square ball and a bat.
+    void write_pictures()
+    {
+        write_picture("board.bmp", 320, 240, board_colour);
+        write_picture("ball.bmp", 8, 8, ball_colour);
+        write_picture("bat.bmp", 6, 32, bat_colour);
+    }
+
+    void write_picture(const char* name, int width, int height, fixtures::Rgb colour)
+    {
+        fixtures::write_bmp(folder + "/" + name, width, height,
+                            [colour](int, int) { return colour; });
+    }
+
+    // Runs start-up with these arguments after the program's name.
+    bool start(std::vector<std::string> arguments = {})
+    {
+        arguments.insert(arguments.begin(), "tovo");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(&argument[0]);
+        }
+        argv.push_back(nullptr);
+        started = start_up(game, static_cast<int>(arguments.size()), argv.data());
+        return started;
+    }
+
+    void push_button(Uint8 type, Uint8 button)
+    {
+        SDL_Event event = {};
+        event.jbutton.type = type;
+        event.jbutton.which = 0;
+        event.jbutton.button = button;
+        event.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+    }
+    void press(Uint8 button) { push_button(SDL_JOYBUTTONDOWN, button); }
+    void release(Uint8 button) { push_button(SDL_JOYBUTTONUP, button); }
+
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            run_frame(game);
+        }
+    }
+
+    Game game;
+    bool started = false;
+    std::string folder;
+    std::string previous_folder;
+};
+
+#endif

@@ -1,0 +1,141 @@
+// The command line, start-up, its failures, the frame and shutdown.
+#include <cstdio>
+
+#include "GameFixture.h"
+
+namespace {
+
+using fixtures::pixel_at;
+
+TEST(DifficultyTest, ComesFromTheFirstArgumentClampedToOneToEight)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        Sint32 difficulty;
+    } cases[] = {
+        {{}, 5},          {{"0"}, 0},          {{"abc"}, 0},
+        {{"-3"}, 1},      {{"12"}, 8},         {{"7x"}, 7},
+        {{"3", "9"}, 3},  {{"8"}, 8},          {{"+4"}, 4},
+        {{" 6"}, 6},      {{"-0"}, 0},         {{""}, 0},
+        {{"99999999999"}, 8},                  {{"-99999999999"}, 1},
+        {{"2147483648"}, 8},                   {{"-2147483649"}, 1},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.begin(), "tovo");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(&argument[0]);
+        }
+        EXPECT_EQ(difficulty_from_command_line(static_cast<int>(argv.size()), argv.data()),
+                  c.difficulty)
+            << (c.arguments.empty() ? "(none)" : c.arguments[0]);
+    }
+}
+
+class StartUpTest : public GameTest {};
+
+TEST_F(StartUpTest, SetsTheScreenTheStateAndTheFirstServe)
+{
+    ASSERT_TRUE(start({"3"}));
+    EXPECT_EQ(game.difficulty, 3);
+    ASSERT_NE(game.screen, nullptr);
+    EXPECT_EQ(game.screen, SDL_GetVideoSurface());
+    EXPECT_EQ(game.screen->w, 320);
+    EXPECT_EQ(game.screen->h, 240);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    char* title = nullptr;
+    char* icon = nullptr;
+    SDL_WM_GetCaption(&title, &icon);
+    EXPECT_STREQ(title, "Tovo");
+    EXPECT_STREQ(icon, "Tovo");
+    EXPECT_EQ(game.player_score, 0);
+    EXPECT_EQ(game.computer_score, 0);
+    EXPECT_EQ(game.player_direction, 0);
+    EXPECT_FALSE(game.quit);
+
+    EXPECT_EQ(game.ball->x, 5.0f);
+    EXPECT_EQ(game.ball->y, 5.0f);
+    EXPECT_EQ(game.ball->x_velocity, 4.3f);
+    EXPECT_EQ(game.ball->y_velocity, 2.8f);
+    EXPECT_EQ(game.player_bat->get_x(), 280);
+    EXPECT_EQ(game.player_bat->get_y(), 110);
+    EXPECT_EQ(game.computer_bat->get_x(), 40);
+    EXPECT_EQ(game.computer_bat->get_y(), 110);
+    EXPECT_NE(game.player_bat.get(), game.computer_bat.get());
+    EXPECT_EQ(game.bat_half_height, 16);
+}
+
+TEST_F(StartUpTest, TheBallFliesOnItsTwentyMillisecondTimer)
+{
+    ASSERT_TRUE(start());
+    // Each frame sleeps 5 ms on the test clock: frames 1 to 4 end at 5, 10,
+    // 15 and 20 ms, so the ball's first move comes in frame 6 (25 ms > 20).
+    frames(5);
+    EXPECT_EQ(game.ball->x, 5.0f);
+    frames(1);
+    EXPECT_FLOAT_EQ(game.ball->x, 9.3f);
+    EXPECT_FLOAT_EQ(game.ball->y, 7.8f);
+    EXPECT_EQ(test_clock::delayed(), 30u);
+    EXPECT_EQ(test_clock::delay_calls(), 6u);
+    frames(5);
+    EXPECT_FLOAT_EQ(game.ball->x, 13.6f);
+}
+
+TEST_F(StartUpTest, AFrameDrawsTheBoardThenTheSprites)
+{
+    ASSERT_TRUE(start());
+    fixtures::clear(game.screen, fixtures::Rgb{0, 0, 0});
+    frames(1);
+    EXPECT_EQ(pixel_at(game.screen, 150, 200), fixtures::displayed(board_colour));
+    EXPECT_EQ(pixel_at(game.screen, 5, 5), fixtures::displayed(ball_colour));
+    EXPECT_EQ(pixel_at(game.screen, 281, 120), fixtures::displayed(bat_colour));
+    EXPECT_EQ(pixel_at(game.screen, 41, 120), fixtures::displayed(bat_colour));
+}
+
+TEST_F(StartUpTest, AMissingOrBrokenPictureEndsStartUpWithOneLineNamingIt)
+{
+    const char* const names[] = {"board.bmp", "ball.bmp", "bat.bmp"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        std::remove(name);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(start());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(name), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "SDL is shut down";
+
+        // Not a bitmap at all.
+        FILE* file = std::fopen(name, "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("not a picture", file);
+        std::fclose(file);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(start());
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(name), std::string::npos);
+        write_pictures();
+    }
+}
+
+TEST_F(StartUpTest, ARunThatCannotStartExitsWithStatusOne)
+{
+    std::remove("ball.bmp");
+    char name[] = "tovo";
+    char* argv[] = {name, nullptr};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run_game(1, argv), 1);
+    testing::internal::GetCapturedStderr();
+}
+
+TEST_F(StartUpTest, ShutdownFreesTheBoardAndTheSpritesAndStopsSdl)
+{
+    ASSERT_TRUE(start());
+    shut_down(game);
+    started = false;
+    EXPECT_EQ(game.board, nullptr);
+    EXPECT_EQ(game.ball, nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+}  // namespace

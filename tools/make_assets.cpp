@@ -1,0 +1,16 @@
+// make_assets FOLDER: writes the game's data files into FOLDER.
+#include <cstdio>
+#include <string>
+
+#include "Pictures.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_assets FOLDER\n");
+        return 1;
+    }
+    const std::string folder = argv[1];
+    const bool written = write_board(folder) && write_ball(folder) && write_bat(folder);
+    return written ? 0 : 1;
+}
