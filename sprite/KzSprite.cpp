@@ -1,6 +1,11 @@
 #include "KzSprite.h"
 
-#include "KzNumeric.h"  // Required for: float_to_unsigned, float_to_int, to_rect_coordinate
+#include "KzNumeric.h"  // Required for: float_to_unsigned, float_to_int, wrap_to_unsigned, to_rect_coordinate
+
+#include <algorithm>  // Required for: std::max, std::min
+#include <cstddef>    // Required for: std::size_t
+#include <cstring>    // Required for: std::memcpy
+#include <limits>     // Required for: std::numeric_limits
 
 namespace {
 
@@ -21,6 +26,152 @@ Uint32 map_display_colour(int red, int green, int blue)
 unsigned int at_least_one(unsigned int count)
 {
     return count == 0 ? 1u : count;
+}
+
+// Where the boxes of two sprites overlap, as a first column and row in each
+// sprite's frame and a size shared by both.
+struct Overlap {
+    Uint32 my_column, my_row;
+    Uint32 their_column, their_row;
+    Uint32 columns, rows;
+};
+
+// The four conditions, unsigned, in this order; edges that are equal meet.
+template <typename Box>
+bool boxes_meet(const Box& mine, const Box& theirs)
+{
+    return mine.bottom >= theirs.top && theirs.bottom >= mine.top &&
+           mine.right >= theirs.left && theirs.right >= mine.left;
+}
+
+// Only for boxes that meet. Boxes that only touch give no columns or no rows.
+template <typename Box>
+Overlap overlap_of(const Box& mine, const Box& theirs)
+{
+    const Uint32 left = std::max(mine.left, theirs.left);
+    const Uint32 right = std::min(mine.right, theirs.right);
+    const Uint32 top = std::max(mine.top, theirs.top);
+    const Uint32 bottom = std::min(mine.bottom, theirs.bottom);
+    return Overlap{left - mine.left, top - mine.top, left - theirs.left, top - theirs.top,
+                   right - left, bottom - top};
+}
+
+// The `bytes` bytes at `at` as one unsigned value in the machine's byte order,
+// the form of a colour key.
+Uint32 read_pixel(const Uint8* at, int bytes)
+{
+    switch (bytes) {
+    case 1:
+        return at[0];
+    case 2: {
+        Uint16 value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    }
+    case 3:
+        return SDL_BYTEORDER == SDL_LIL_ENDIAN
+                   ? Uint32(at[0]) | Uint32(at[1]) << 8 | Uint32(at[2]) << 16
+                   : Uint32(at[0]) << 16 | Uint32(at[1]) << 8 | Uint32(at[2]);
+    default: {
+        Uint32 value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    }
+    }
+}
+
+// The two frames of a pixel test, locked, each with the start of the overlap
+// in it and its own key.
+struct ScanFrame {
+    const Uint8* start;
+    std::size_t pitch;
+    Uint32 key;
+};
+
+// Pixels of a machine type, for keys that fit it. Each row is tested whole,
+// with no branch per pixel, so that the compiler can vectorise it; the scan
+// stops after the row that holds the first hit, which gives the same answer
+// as stopping at the hit itself.
+template <typename Pixel>
+bool scan_rows(ScanFrame mine, ScanFrame theirs, Uint32 columns, Uint32 rows)
+{
+    const Pixel my_key = static_cast<Pixel>(mine.key);
+    const Pixel their_key = static_cast<Pixel>(theirs.key);
+    const Uint8* my_row = mine.start;
+    const Uint8* their_row = theirs.start;
+    for (Uint32 row = 0; row < rows; ++row) {
+        const Pixel* my_pixels = reinterpret_cast<const Pixel*>(my_row);
+        const Pixel* their_pixels = reinterpret_cast<const Pixel*>(their_row);
+        bool hit = false;
+        for (Uint32 column = 0; column < columns; ++column) {
+            hit |= (my_pixels[column] != my_key) & (their_pixels[column] != their_key);
+        }
+        if (hit) {
+            return true;
+        }
+        my_row += mine.pitch;
+        their_row += theirs.pitch;
+    }
+    return false;
+}
+
+// Any pixel size, a pixel at a time, stopping at the first hit.
+bool scan_pixels(ScanFrame mine, ScanFrame theirs, int bytes, Uint32 columns, Uint32 rows)
+{
+    const Uint8* my_row = mine.start;
+    const Uint8* their_row = theirs.start;
+    for (Uint32 row = 0; row < rows; ++row) {
+        const Uint8* my_pixel = my_row;
+        const Uint8* their_pixel = their_row;
+        for (Uint32 column = 0; column < columns; ++column) {
+            if (read_pixel(my_pixel, bytes) != mine.key &&
+                read_pixel(their_pixel, bytes) != theirs.key) {
+                return true;
+            }
+            my_pixel += bytes;
+            their_pixel += bytes;
+        }
+        my_row += mine.pitch;
+        their_row += theirs.pitch;
+    }
+    return false;
+}
+
+template <typename Pixel>
+bool fits(Uint32 key)
+{
+    return key <= std::numeric_limits<Pixel>::max();
+}
+
+// A key wider than the pixel equals no pixel: such frames, and 3-byte
+// pixels, take the general scan.
+bool scan(ScanFrame mine, ScanFrame theirs, int bytes, Uint32 columns, Uint32 rows)
+{
+    switch (bytes) {
+    case 1:
+        if (fits<Uint8>(mine.key) && fits<Uint8>(theirs.key)) {
+            return scan_rows<Uint8>(mine, theirs, columns, rows);
+        }
+        break;
+    case 2:
+        if (fits<Uint16>(mine.key) && fits<Uint16>(theirs.key)) {
+            return scan_rows<Uint16>(mine, theirs, columns, rows);
+        }
+        break;
+    case 4:
+        return scan_rows<Uint32>(mine, theirs, columns, rows);
+    default:
+        break;
+    }
+    return scan_pixels(mine, theirs, bytes, columns, rows);
+}
+
+ScanFrame scan_frame(SDL_Surface* frame, Uint32 column, Uint32 row, Uint32 key)
+{
+    const std::size_t pitch = frame->pitch;
+    const std::size_t bytes = frame->format->BytesPerPixel;
+    return ScanFrame{static_cast<const Uint8*>(frame->pixels) + row * pitch + column * bytes,
+                     pitch, key};
 }
 
 }  // namespace
@@ -528,6 +679,140 @@ void KzSprite::update_everything(int dx, int dy)
 void KzSprite::update_everything()
 {
     update_everything(0, 0);
+}
+
+// --- Collision ------------------------------------------------------------------------------
+
+KzSprite::CollisionBox KzSprite::own_box() const
+{
+    const Uint32 left = kz::float_to_unsigned(x);
+    const Uint32 top = kz::float_to_unsigned(y);
+    return CollisionBox{left, top, left + kz::wrap_to_unsigned(width),
+                        top + kz::wrap_to_unsigned(height)};
+}
+
+KzSprite::CollisionBox KzSprite::box_of(const KzSprite* other)
+{
+    const Uint32 left = kz::wrap_to_unsigned(other->get_x());
+    const Uint32 top = kz::wrap_to_unsigned(other->get_y());
+    return CollisionBox{left, top, left + kz::wrap_to_unsigned(other->get_width()),
+                        top + kz::wrap_to_unsigned(other->get_height())};
+}
+
+bool KzSprite::bb_collision(KzSprite* other)
+{
+    if (!is_visible() || !other->is_visible()) {
+        return false;
+    }
+    return boxes_meet(own_box(), box_of(other));
+}
+
+bool KzSprite::bb_80_collision(KzSprite* other)
+{
+    if (!is_visible() || !other->is_visible()) {
+        return false;
+    }
+    // Moved inward on the wrapped values: an other sprite at a small negative
+    // position keeps a correct inset edge as long as that edge is not below 0.
+    const CollisionBox mine = own_box();
+    const Uint32 my_x = kz::wrap_to_unsigned(margin_x);
+    const Uint32 my_y = kz::wrap_to_unsigned(margin_y);
+    const CollisionBox my_inset = {mine.left + my_x, mine.top + my_y, mine.right - my_x,
+                                   mine.bottom - my_y};
+    const CollisionBox theirs = box_of(other);
+    const Uint32 their_x = kz::wrap_to_unsigned(other->margin_x);
+    const Uint32 their_y = kz::wrap_to_unsigned(other->margin_y);
+    const CollisionBox their_inset = {theirs.left + their_x, theirs.top + their_y,
+                                      theirs.right - their_x, theirs.bottom - their_y};
+    return boxes_meet(my_inset, their_inset);
+}
+
+bool KzSprite::pp_slow_collision(KzSprite* other)
+{
+    if (!is_visible() || !other->is_visible()) {
+        return false;
+    }
+    const CollisionBox mine = own_box();
+    const CollisionBox theirs = box_of(other);
+    if (!boxes_meet(mine, theirs)) {
+        return false;
+    }
+    const Overlap overlap = overlap_of(mine, theirs);
+    for (Uint32 row = 0; row < overlap.rows; ++row) {
+        for (Uint32 column = 0; column < overlap.columns; ++column) {
+            const Uint32 my_pixel =
+                get_pixel_32(overlap.my_column + column, overlap.my_row + row);
+            const Uint32 their_pixel =
+                other->get_pixel_32(overlap.their_column + column, overlap.their_row + row);
+            if (my_pixel != transparent_colour && their_pixel != other->transparent_colour) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool KzSprite::pp_collision(KzSprite* other)
+{
+    if (!is_visible() || !other->is_visible()) {
+        return false;
+    }
+    const CollisionBox mine = own_box();
+    const CollisionBox theirs = box_of(other);
+    if (!boxes_meet(mine, theirs)) {
+        return false;
+    }
+    const Overlap overlap = overlap_of(mine, theirs);
+    SDL_Surface* my_frame = current_surface;
+    SDL_Surface* their_frame = other->current_surface;
+    if (my_frame == nullptr || their_frame == nullptr) {
+        return false;  // a picture that did not load has no pixels to test
+    }
+
+    // Both frames are locked, even when the boxes only touch; a lock that
+    // fails ends the test with both frames as they were.
+    if (SDL_LockSurface(my_frame) != 0) {
+        return false;
+    }
+    if (SDL_LockSurface(their_frame) != 0) {
+        SDL_UnlockSurface(my_frame);
+        return false;
+    }
+    // Locking a frame that has been drawn decodes its run-length encoding into
+    // a fresh buffer, so the addresses are taken only now. A decode that ran
+    // out of memory leaves the frame without pixels. Frames made for
+    // different video modes can differ in pixel size; they are not compared.
+    const int bytes = my_frame->format->BytesPerPixel;
+    bool hit = false;
+    if (overlap.columns != 0 && overlap.rows != 0 && my_frame->pixels != nullptr &&
+        their_frame->pixels != nullptr && their_frame->format->BytesPerPixel == bytes) {
+        hit = scan(scan_frame(my_frame, overlap.my_column, overlap.my_row, transparent_colour),
+                   scan_frame(their_frame, overlap.their_column, overlap.their_row,
+                              other->transparent_colour),
+                   bytes, overlap.columns, overlap.rows);
+    }
+    SDL_UnlockSurface(my_frame);
+    SDL_UnlockSurface(their_frame);
+    return hit;
+}
+
+Uint32 KzSprite::get_pixel_32(unsigned int column, unsigned int row)
+{
+    SDL_Surface* frame = current_surface;
+    if (frame == nullptr || frame->format->BytesPerPixel != 4) {
+        return transparent_colour;
+    }
+    if (SDL_LockSurface(frame) != 0) {
+        return transparent_colour;
+    }
+    Uint32 value = transparent_colour;
+    if (frame->pixels != nullptr) {
+        const Uint8* at = static_cast<const Uint8*>(frame->pixels) +
+                          std::size_t(row) * frame->pitch + std::size_t(column) * 4;
+        std::memcpy(&value, at, sizeof value);
+    }
+    SDL_UnlockSurface(frame);
+    return value;
 }
 
 // --- Hooks ----------------------------------------------------------------------------------

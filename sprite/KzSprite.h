@@ -139,6 +139,30 @@ public:
     void update_everything(int dx, int dy);
     void update_everything();
 
+    // --- Collision ---------------------------------------------------------------
+    // Each is called on this sprite with the other one, changes neither, and
+    // answers false at once when either sprite is invisible. Positions count as
+    // whole pixels: this sprite's x and y are truncated with a negative value
+    // held at 0, the other's get_x() and get_y() are taken as unsigned 32-bit
+    // values, so a coordinate of -1 or below puts the other sprite out of reach.
+    // The boxes meet; boxes that only touch count.
+    bool bb_collision(KzSprite* other);
+    // The boxes, each shrunk by its own margins (a tenth of its size) on every
+    // side, meet; touching counts.
+    bool bb_80_collision(KzSprite* other);
+    // Pixel exact through get_pixel_32: finds hits only on 4-byte frames.
+    bool pp_slow_collision(KzSprite* other);
+    // Pixel exact on frames of any pixel size: some spot inside both boxes is
+    // opaque in both current frames, each pixel tested against its own
+    // sprite's key. Locks this frame then the other's (even when the boxes
+    // only touch) and unlocks them in the same order; a lock that fails
+    // answers false and leaves both frames as they were.
+    bool pp_collision(KzSprite* other);
+    // The pixel at (column, row) of the current frame when it has 4 bytes per
+    // pixel (read under a lock of its own); otherwise the transparent colour.
+    // The position is not checked: it must lie inside the frame.
+    Uint32 get_pixel_32(unsigned int column, unsigned int row);
+
     // --- Hooks for derived classes, called after each step's own changes ------
     virtual void movement_callback();
     virtual void animation_callback();
@@ -158,6 +182,17 @@ protected:
     static bool timer_due(Uint32 interval, Uint32& stamp);
     void create_frames(unsigned int columns, unsigned int rows);
     void create_frames();
+
+    // A sprite's box for the collision tests: unsigned 32-bit edges whose sums
+    // wrap modulo 2^32; right and bottom lie one pixel beyond the box.
+    struct CollisionBox {
+        Uint32 left, top, right, bottom;
+    };
+    // This sprite's box: x and y truncated, a negative value held at 0.
+    CollisionBox own_box() const;
+    // The other sprite's box, through its accessors: get_x() and get_y() as
+    // the same 32 bits unsigned, so that -1 wraps to 2^32 - 1.
+    static CollisionBox box_of(const KzSprite* other);
 
     static const int stack_size = 4;
 
