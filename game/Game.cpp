@@ -295,7 +295,7 @@ void run_frame(Game& game)
     bounce_off_bottom_wall(game);
     score_goal_on_left(game);
     score_goal_on_right(game);
-    // The ball turns at a bat it has hit.
+    turn_ball_at_bats(game);
     print_scores(game);
     update_sprites(game);
     show_frame(game);

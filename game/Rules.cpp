@@ -88,6 +88,17 @@ void score_goal_on_right(Game& game)
     }
 }
 
+void turn_ball_at_bats(Game& game)
+{
+    KzSprite& ball = *game.ball;
+    if (ball.x_velocity > 0.0f && game.player_bat->pp_collision(&ball)) {
+        ball.x_velocity = -ball.x_velocity;
+    }
+    if (ball.x_velocity < 0.0f && game.computer_bat->pp_collision(&ball)) {
+        ball.x_velocity = -ball.x_velocity;
+    }
+}
+
 void print_scores(Game& game)
 {
     game.font->print_integer(game.computer_score, static_cast<int>(game.screen_width / 4), 5);

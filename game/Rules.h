@@ -28,6 +28,11 @@ void score_goal_on_left(Game& game);
 // served again from the right.
 void score_goal_on_right(Game& game);
 
+// A ball coming towards a bat that it touches, pixel for pixel, is turned
+// back: first the player's bat, then the computer's, so that a ball just
+// turned by the player is tested against the computer's bat in the same frame.
+void turn_ball_at_bats(Game& game);
+
 // Prints the computer's score at a quarter of the width and the player's at
 // three quarters, 5 pixels from the top.
 void print_scores(Game& game);

@@ -199,3 +199,119 @@ TEST_F(ScoresTest, ThePointShowsInTheFrameThatCountsIt)
 }
 
 }  // namespace
+
+namespace {
+
+class BatHitTest : public RulesTest {
+protected:
+    // The ball over the middle of a bat, overlapping its opaque pixels.
+    void ball_on_bat(const KzSprite& bat, float x_velocity)
+    {
+        place_ball(static_cast<float>(bat.get_x() - 2), static_cast<float>(bat.get_y() + 10),
+                   x_velocity, 2.8f);
+    }
+};
+
+TEST_F(BatHitTest, ABatTurnsOnlyABallComingTowardsIt)
+{
+    const struct {
+        bool players_bat;
+        float x_velocity, turned_to;
+    } cases[] = {
+        {true, 4.3f, -4.3f},   // towards the player: turned
+        {true, -4.3f, -4.3f},  // leaving the player's bat: passes
+        {false, -4.3f, 4.3f},  // towards the computer: turned
+        {false, 4.3f, 4.3f},   // from behind the computer's bat: passes through
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.players_bat ? "player's bat, " : "computer's bat, ")
+                                        << c.x_velocity);
+        ball_on_bat(c.players_bat ? *game.player_bat : *game.computer_bat, c.x_velocity);
+        const float y_before = game.ball->y;
+        turn_ball_at_bats(game);
+        EXPECT_EQ(game.ball->x_velocity, c.turned_to);
+        EXPECT_EQ(game.ball->y_velocity, 2.8f);
+        EXPECT_EQ(game.ball->y, y_before);
+    }
+}
+
+TEST_F(BatHitTest, ABallClearOfTheBatIsNotTurned)
+{
+    place_ball(270.0f, 10.0f, 4.3f, 2.8f);
+    turn_ball_at_bats(game);
+    EXPECT_EQ(game.ball->x_velocity, 4.3f);
+}
+
+TEST_F(BatHitTest, ABallTurnedByThePlayerMeetsTheComputersBatInTheSameFrame)
+{
+    game.computer_bat->set_world_position(game.player_bat->get_x(), game.player_bat->get_y());
+    ball_on_bat(*game.player_bat, 4.3f);
+    turn_ball_at_bats(game);
+    EXPECT_EQ(game.ball->x_velocity, 4.3f) << "turned twice";
+}
+
+TEST_F(BatHitTest, ABallServedFromTheLeftPassesThroughTheComputersBat)
+{
+    place_ball(5.0f, 115.0f, 4.3f, 0.0f);
+    game.difficulty = 0;  // the computer's bat stays where it is
+    bool overlapped = false;
+    for (int frame = 0; frame < 100 && game.ball->x < 60.0f; ++frame) {
+        frames(1);
+        overlapped |= game.computer_bat->pp_collision(game.ball.get());
+        EXPECT_EQ(game.ball->x_velocity, 4.3f) << "frame " << frame;
+    }
+    EXPECT_TRUE(overlapped);
+}
+
+// A long rally, frame by frame, with a scripted player who follows the ball
+// now and then. Every frame keeps the game's invariants.
+TEST_F(BatHitTest, ALongRallyKeepsTheInvariantsEveryFrame)
+{
+    KzSprite& ball = *game.ball;
+    const float ball_height = static_cast<float>(ball.get_height());
+    int player_hits = 0;
+    int computer_hits = 0;
+    for (int frame = 0; frame < 20000; ++frame) {
+        if (frame % 9 == 0) {
+            const bool ball_above = ball.y + 4.0f < game.player_bat->y + 16.0f;
+            const bool idle = (frame / 900) % 3 == 2;
+            if (idle) {
+                release(0);
+            } else {
+                press(ball_above ? 0 : 4);
+            }
+        }
+        const float x_before = ball.x;
+        const float x_velocity_before = ball.x_velocity;
+        const Sint32 player_before = game.player_score;
+        const Sint32 computer_before = game.computer_score;
+
+        frames(1);
+
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        const Sint32 player_gain = game.player_score - player_before;
+        const Sint32 computer_gain = game.computer_score - computer_before;
+        ASSERT_TRUE(player_gain == 0 || player_gain == 1);
+        ASSERT_TRUE(computer_gain == 0 || computer_gain == 1);
+        ASSERT_LE(player_gain + computer_gain, 1);
+        ASSERT_GE(game.player_bat->get_y(), 1);
+        ASSERT_LE(game.player_bat->get_y(), 239 - 32);
+        ASSERT_GE(game.computer_bat->get_y(), 0);
+        ASSERT_LE(game.computer_bat->get_y(), 239 - 32);
+        if (player_gain + computer_gain == 0) {
+            // Where the wall steps left the ball: before this frame's move, if any.
+            const bool moved = ball.x != x_before;
+            const float y_after_walls = moved ? ball.y - ball.y_velocity : ball.y;
+            ASSERT_GT(y_after_walls, 1.0f - 1e-3f);
+            ASSERT_LT(y_after_walls + ball_height, 239.0f + 1e-3f);
+            if (ball.x_velocity != x_velocity_before) {
+                (x_velocity_before > 0.0f ? player_hits : computer_hits) += 1;
+            }
+        }
+    }
+    EXPECT_GT(player_hits, 0);
+    EXPECT_GT(computer_hits, 0);
+    EXPECT_GT(game.player_score + game.computer_score, 0);
+}
+
+}  // namespace
