@@ -176,6 +176,17 @@ Rgb Frame::shown(Rgb colour) const
             static_cast<std::uint8_t>(colour.blue & kept[2])};
 }
 
+Area whole(const Picture& picture)
+{
+    return {0, 0, picture.width(), picture.height()};
+}
+
+Area glyph_cell(char character)
+{
+    const int code = static_cast<unsigned char>(character);
+    return {(code % 16) * 16, (code / 16) * 16, 16, 16};
+}
+
 bool shows(const Frame& frame, const Picture& board, const Picture& picture, Area area, int x,
            int y)
 {

@@ -84,6 +84,11 @@ struct Area {
     int x, y, width, height;
 };
 
+// The whole picture.
+Area whole(const Picture& picture);
+// The 16 x 16 cell of a character in a glyph sheet of 16 x 16 such cells.
+Area glyph_cell(char character);
+
 // Whether the frame shows area of picture drawn at (x, y) over the board,
 // black being transparent, with nothing else over it. A part outside the
 // frame never matches.

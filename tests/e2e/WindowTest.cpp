@@ -12,7 +12,6 @@
 
 namespace {
 
-using e2e::Area;
 using e2e::Clock;
 using e2e::Frame;
 using e2e::milliseconds;
@@ -25,8 +24,14 @@ const milliseconds move_timeout{20000};
 const milliseconds score_timeout{30000};
 // How long a bat must stay at its limit while its key is still held.
 const milliseconds held_on{500};
-// How soon the game must end when asked to.
+// How soon the game must end when asked to. A sanitized game spends a few
+// hundred milliseconds more in its leak check at exit, after the game's own
+// shutdown; that time is the sanitizer's, so it gets a margin of its own.
+#ifdef TOVO_SANITIZED_GAME
+const milliseconds quit_timeout{3000};
+#else
 const milliseconds quit_timeout{1000};
+#endif
 
 const int player_bat_x = 320 - 40;
 const int computer_bat_x = 40;
@@ -38,18 +43,6 @@ const int player_score_x = 320 * 3 / 4;
 std::string run_file(const char* name)
 {
     return std::string(TOVO_RUN_DIR) + "/" + name;
-}
-
-Area whole(const Picture& picture)
-{
-    return {0, 0, picture.width(), picture.height()};
-}
-
-// The 16 x 16 cell of a character in the glyph sheet.
-Area glyph_cell(char character)
-{
-    const int code = static_cast<unsigned char>(character);
-    return {(code % 16) * 16, (code / 16) * 16, 16, 16};
 }
 
 class WindowTest : public ::testing::Test {
@@ -100,7 +93,7 @@ protected:
     std::optional<int> bat_top(const Frame& shown, int x) const
     {
         for (int y = 0; y + bat.height() <= shown.height(); ++y) {
-            if (e2e::shows(shown, board, bat, whole(bat), x, y)) {
+            if (e2e::shows(shown, board, bat, e2e::whole(bat), x, y)) {
                 return y;
             }
         }
@@ -174,8 +167,8 @@ TEST_F(WindowTest, TheComputerScoresWhenTheBallPassesTheIdlePlayersBat)
     const Picture glyphs(run_file("vera.bmp"));
     ASSERT_TRUE(glyphs.loaded()) << glyphs.error();
     const auto scores = [&](const Frame& shown, char computer, char player) {
-        return e2e::shows(shown, board, glyphs, glyph_cell(computer), computer_score_x, score_y) &&
-               e2e::shows(shown, board, glyphs, glyph_cell(player), player_score_x, score_y);
+        return e2e::shows(shown, board, glyphs, e2e::glyph_cell(computer), computer_score_x, score_y) &&
+               e2e::shows(shown, board, glyphs, e2e::glyph_cell(player), player_score_x, score_y);
     };
     ASSERT_NO_FATAL_FAILURE(start_game());
     EXPECT_TRUE(poll_frames(start_timeout,
