@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "DesktopPad.h"
+#include "KzNumeric.h"  // Required for: wrap_to_unsigned
+#include "Rules.h"
 
 namespace {
 
@@ -19,6 +21,22 @@ bool fail(Game& game, const char* what)
     std::fprintf(stderr, "tovo: %s: %s\n", what, SDL_GetError());
     shut_down(game);
     return false;
+}
+
+// Reports a picture outside the game's limits, then releases what start-up
+// has made so far.
+bool fail_limit(Game& game, const char* file, const char* rule, Uint32 limit)
+{
+    std::fprintf(stderr, "tovo: %s: %s %u pixels high\n", file, rule, static_cast<unsigned>(limit));
+    shut_down(game);
+    return false;
+}
+
+// Whether a sprite leaves at least `gap` pixel rows of the screen free, so
+// that the wall and bat limits computed in unsigned arithmetic do not wrap.
+bool fits_between_walls(const Game& game, const KzSprite& sprite, Uint32 gap)
+{
+    return kz::wrap_to_unsigned(sprite.get_height()) + gap <= game.screen_height;
 }
 
 // --- Command line -----------------------------------------------------------------
@@ -171,6 +189,9 @@ bool start_up(Game& game, int argc, char** argv)
     if (!game.ball->is_loaded()) {
         return fail(game, "ball.bmp");
     }
+    if (!fits_between_walls(game, *game.ball, 2)) {
+        return fail_limit(game, "ball.bmp", "the ball must be at most", game.screen_height - 2);
+    }
     game.ball->set_velocities(game.serve_x_speed, game.serve_y_speed);
     game.ball->set_auto_move(20);
     game.ball->set_world_position(5, 5);
@@ -178,6 +199,9 @@ bool start_up(Game& game, int argc, char** argv)
     game.player_bat = load_sprite("bat.bmp");
     if (!game.player_bat->is_loaded()) {
         return fail(game, "bat.bmp");
+    }
+    if (!fits_between_walls(game, *game.player_bat, 1)) {
+        return fail_limit(game, "bat.bmp", "the bat must be at most", game.screen_height - 1);
     }
     game.player_bat->set_world_position(static_cast<int>(game.screen_width - 40),
                                         game.player_bat_y);
@@ -228,11 +252,16 @@ void move_player_bat(Game& game)
     if (game.player_bat_y <= 0) {
         game.player_bat_y = 1;
     }
-    const Uint32 lowest = game.screen_height - static_cast<Uint32>(bat.get_height()) - 1;
-    if (static_cast<Uint32>(game.player_bat_y) > lowest) {
+    const Uint32 lowest = lowest_top(game, bat);
+    if (kz::wrap_to_unsigned(game.player_bat_y) > lowest) {
         game.player_bat_y = static_cast<Sint32>(lowest);
     }
     bat.set_world_position(bat.get_x(), game.player_bat_y);
+}
+
+Uint32 lowest_top(const Game& game, const KzSprite& sprite)
+{
+    return game.screen_height - kz::wrap_to_unsigned(sprite.get_height()) - 1;
 }
 
 void draw_board(Game& game)
@@ -257,10 +286,12 @@ void run_frame(Game& game)
 {
     take_input(game);
     move_player_bat(game);
-    // The computer's bat follows the ball.
+    follow_ball_with_computer_bat(game);
     draw_board(game);
-    // The ball bounces off the top wall, then off the bottom wall.
-    // A goal on the left, then on the right, with its serve.
+    bounce_off_top_wall(game);
+    bounce_off_bottom_wall(game);
+    score_goal_on_left(game);
+    score_goal_on_right(game);
     // The ball turns at a bat it has hit.
     // The scores.
     update_sprites(game);

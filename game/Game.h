@@ -65,6 +65,9 @@ void apply_pad_event(Game& game, const SDL_Event& event);
 // Moves the player's bat one pixel the held way, between y = 1 and
 // screen_height - bat height - 1.
 void move_player_bat(Game& game);
+// The lowest top y of a sprite that keeps one pixel row free below it:
+// screen_height - height - 1, in unsigned arithmetic.
+Uint32 lowest_top(const Game& game, const KzSprite& sprite);
 // Blits the whole board over the screen.
 void draw_board(Game& game);
 // Timed steps and drawing of the ball, then the player's bat, then the

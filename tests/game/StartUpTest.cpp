@@ -118,6 +118,37 @@ TEST_F(StartUpTest, AMissingOrBrokenPictureEndsStartUpWithOneLineNamingIt)
     }
 }
 
+TEST_F(StartUpTest, PicturesTooTallForTheTableAreRefused)
+{
+    const struct {
+        const char* name;
+        int width, height;
+        bool accepted;
+    } cases[] = {
+        {"bat.bmp", 6, 239, true},
+        {"bat.bmp", 6, 240, false},
+        {"ball.bmp", 8, 238, true},
+        {"ball.bmp", 8, 239, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " " << c.height << " high");
+        write_pictures();
+        write_picture(c.name, c.width, c.height, ball_colour);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(start(), c.accepted);
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (c.accepted) {
+            EXPECT_EQ(said, "");
+            shut_down(game);
+            started = false;
+        } else {
+            EXPECT_NE(said.find(c.name), std::string::npos) << said;
+            EXPECT_NE(said.find(std::to_string(c.height - 1)), std::string::npos)
+                << "names the limit: " << said;
+        }
+    }
+}
+
 TEST_F(StartUpTest, ARunThatCannotStartExitsWithStatusOne)
 {
     std::remove("ball.bmp");

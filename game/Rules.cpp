@@ -1,0 +1,89 @@
+#include "Rules.h"
+
+#include <cstdlib>
+
+#include "KzNumeric.h"  // Required for: wrap_to_unsigned
+
+namespace {
+
+const Uint32 serve_pause_ms = 2000;
+const Uint32 ball_move_interval_ms = 20;
+
+// Stops the ball, pauses the whole game, then starts the ball again from
+// (x, a random height) with the given horizontal speed, downwards.
+void serve(Game& game, int x, float x_velocity)
+{
+    KzSprite& ball = *game.ball;
+    ball.set_auto_move(0);
+    SDL_Delay(serve_pause_ms);
+    const Uint32 height = kz::wrap_to_unsigned(std::rand()) % game.screen_height;
+    ball.set_world_position(x, static_cast<int>(height));
+    ball.make_visible();
+    ball.set_velocities(x_velocity, game.serve_y_speed);
+    ball.set_auto_move(ball_move_interval_ms);
+}
+
+}  // namespace
+
+void follow_ball_with_computer_bat(Game& game)
+{
+    const KzSprite& ball = *game.ball;
+    KzSprite& bat = *game.computer_bat;
+    const Uint32 reach = (game.screen_width * kz::wrap_to_unsigned(game.difficulty)) >> 3;
+    const bool ball_moves_left = ball.x_velocity < 0.0f;
+    const bool ball_within_reach = ball.x < static_cast<float>(reach);
+    if (!ball_moves_left || !ball_within_reach) {
+        return;
+    }
+    const float aiming_point = static_cast<float>(game.bat_half_height) + bat.y;
+    if (aiming_point > ball.y) {
+        game.computer_bat_y = bat.get_y() - 1;
+        if (game.computer_bat_y < 0) {
+            game.computer_bat_y = 0;
+        }
+        bat.set_world_position(bat.get_x(), game.computer_bat_y);
+    } else if (aiming_point < ball.y) {
+        game.computer_bat_y = bat.get_y() + 1;
+        const Uint32 lowest = lowest_top(game, bat);
+        if (kz::wrap_to_unsigned(game.computer_bat_y) > lowest) {
+            game.computer_bat_y = static_cast<Sint32>(lowest);
+        }
+        bat.set_world_position(bat.get_x(), game.computer_bat_y);
+    }
+}
+
+void bounce_off_top_wall(Game& game)
+{
+    KzSprite& ball = *game.ball;
+    if (ball.y <= 1.0f) {
+        ball.y = 2.0f;
+        ball.y_velocity = -ball.y_velocity;
+    }
+}
+
+void bounce_off_bottom_wall(Game& game)
+{
+    KzSprite& ball = *game.ball;
+    const float bottom_edge = static_cast<float>(ball.get_height()) + ball.y;
+    if (bottom_edge >= static_cast<float>(game.screen_height - 1)) {
+        const Uint32 inside = game.screen_height - kz::wrap_to_unsigned(ball.get_height()) - 2;
+        ball.y = static_cast<float>(inside);
+        ball.y_velocity = -ball.y_velocity;
+    }
+}
+
+void score_goal_on_left(Game& game)
+{
+    if (game.ball->x < 2.0f) {
+        ++game.player_score;
+        serve(game, 5, game.serve_x_speed);
+    }
+}
+
+void score_goal_on_right(Game& game)
+{
+    if (game.ball->x > static_cast<float>(game.screen_width - 5)) {
+        ++game.computer_score;
+        serve(game, static_cast<int>(game.screen_width - 5), -game.serve_x_speed);
+    }
+}

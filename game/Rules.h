@@ -1,0 +1,31 @@
+// The rules of play: each is one step of the frame, on the game state.
+//
+// The left-hand bat is the computer's, the right-hand bat the player's. A ball
+// that leaves the table on the left is a point for the player, on the right a
+// point for the computer. Limits that involve the screen size are computed in
+// unsigned arithmetic, as the screen size is unsigned.
+#ifndef TOVO_RULES_H
+#define TOVO_RULES_H
+
+#include "Game.h"
+
+// While the ball moves left and is within reach (difficulty eighths of the
+// width), the computer's bat moves one pixel to bring its middle level with
+// the ball's top edge, staying between 0 and screen_height - height - 1.
+void follow_ball_with_computer_bat(Game& game);
+
+// A ball at y <= 1 is put at y = 2 and turned.
+void bounce_off_top_wall(Game& game);
+
+// A ball whose bottom edge is at or below screen_height - 1 is put at
+// screen_height - height - 2 and turned.
+void bounce_off_bottom_wall(Game& game);
+
+// A ball whose x is below 2 is a point for the player, served again from the left.
+void score_goal_on_left(Game& game);
+
+// A ball whose x is beyond screen_width - 5 is a point for the computer,
+// served again from the right.
+void score_goal_on_right(Game& game);
+
+#endif
