@@ -1,21 +1,18 @@
 #include "RealWindow.h"
 
-#include <SDL/SDL.h>  // Required for: SDL_LoadBMP, SDL_GetRGB
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>                // Required for: XGetPixel, XDestroyImage
-#include <X11/extensions/XTest.h>     // Required for: XTestFakeKeyEvent
-#include <fcntl.h>
+#include <SDL/SDL.h>               // Required for: SDL_LoadBMP, SDL_GetRGB
+#include <X11/Xutil.h>             // Required for: XGetPixel, XDestroyImage, XGetWMProtocols
+#include <X11/extensions/XTest.h>  // Required for: XTestQueryExtension, XTestFakeKeyEvent
+#include <fcntl.h>                 // Required for: O_CLOEXEC, fcntl
 #include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>  // Required for: PR_SET_PDEATHSIG
+#include <signal.h>                // Required for: kill
+#include <sys/prctl.h>             // Required for: PR_SET_PDEATHSIG
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -71,12 +68,18 @@ std::uint8_t kept_bits(int bits)
     return bits >= 8 ? 0xFF : static_cast<std::uint8_t>((0xFF << (8 - bits)) & 0xFF);
 }
 
-std::string text_of_file(const std::string& path)
+// All that has been written to an open file.
+std::string text_of_file(int file)
 {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    std::string text;
+    char buffer[4096];
+    ssize_t count = 0;
+    off_t offset = 0;
+    while (file >= 0 && (count = pread(file, buffer, sizeof buffer, offset)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(count));
+        offset += count;
+    }
+    return text;
 }
 
 // Ends a child: politely first when a grace period is given, then for sure.
@@ -94,11 +97,11 @@ void end_process(pid_t pid, milliseconds grace)
     }
 }
 
-// In a child just forked: dies with its parent, even if the parent died
-// before this call.
-void die_with_parent(pid_t parent)
+// In a child just forked: gets the signal when its parent dies, and dies at
+// once if the parent died before this call.
+void die_with_parent(pid_t parent, int signal)
 {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    prctl(PR_SET_PDEATHSIG, signal);
     if (getppid() != parent) {
         _exit(1);
     }
@@ -213,18 +216,18 @@ bool shows(const Frame& frame, const Picture& board, const Picture& picture, Are
 
 VirtualDisplay::VirtualDisplay(int width, int height, int depth)
 {
+    // The log has no name from the start, so that nothing is left behind.
     char log_pattern[] = "/tmp/tovo-xvfb-XXXXXX";
-    const int log = mkostemp(log_pattern, O_CLOEXEC);
+    log = mkostemp(log_pattern, O_CLOEXEC);
     if (log < 0) {
         fail(std::string("cannot create the server's log: ") + std::strerror(errno));
         return;
     }
-    log_path = log_pattern;
+    unlink(log_pattern);
     // The server writes its display number into this pipe once it accepts
     // connections, having picked a free number itself.
     int ready_pipe[2];
     if (pipe2(ready_pipe, O_CLOEXEC) != 0) {
-        close(log);
         fail(std::string("pipe: ") + std::strerror(errno));
         return;
     }
@@ -243,7 +246,8 @@ VirtualDisplay::VirtualDisplay(int width, int height, int depth)
     const pid_t parent = getpid();
     server = fork();
     if (server == 0) {
-        die_with_parent(parent);
+        // Terminated rather than killed, the server removes its socket and lock.
+        die_with_parent(parent, SIGTERM);
         dup2(log, STDOUT_FILENO);
         dup2(log, STDERR_FILENO);
         fcntl(ready_pipe[1], F_SETFD, 0);
@@ -251,7 +255,6 @@ VirtualDisplay::VirtualDisplay(int width, int height, int depth)
         _exit(127);
     }
     close(ready_pipe[1]);
-    close(log);
     if (server < 0) {
         close(ready_pipe[0]);
         fail(std::string("fork: ") + std::strerror(errno));
@@ -305,19 +308,17 @@ VirtualDisplay::~VirtualDisplay()
     if (server > 0) {
         end_process(server, server_stop_timeout);
     }
-    if (!log_path.empty()) {
-        unlink(log_path.c_str());
+    if (log >= 0) {
+        close(log);
     }
 }
 
 void VirtualDisplay::fail(const std::string& reason)
 {
     failure = reason;
-    if (!log_path.empty()) {
-        const std::string log = text_of_file(log_path);
-        if (!log.empty()) {
-            failure += "\nXvfb said:\n" + log;
-        }
+    const std::string said = text_of_file(log);
+    if (!said.empty()) {
+        failure += "\nXvfb said:\n" + said;
     }
     if (connection != nullptr) {
         XCloseDisplay(connection);
@@ -383,11 +384,11 @@ std::optional<Frame> VirtualDisplay::capture(Window window)
     if (image == nullptr) {
         return std::nullopt;
     }
-    int shift = 0;
-    int bits[3] = {0, 0, 0};
-    describe_mask(image->red_mask, shift, bits[0]);
-    describe_mask(image->green_mask, shift, bits[1]);
-    describe_mask(image->blue_mask, shift, bits[2]);
+    int shift[3];
+    int bits[3];
+    describe_mask(image->red_mask, shift[0], bits[0]);
+    describe_mask(image->green_mask, shift[1], bits[1]);
+    describe_mask(image->blue_mask, shift[2], bits[2]);
     Frame frame(image->width, image->height, bits[0], bits[1], bits[2]);
     for (int y = 0; y < image->height; ++y) {
         for (int x = 0; x < image->width; ++x) {
@@ -473,7 +474,7 @@ GameProcess::GameProcess(const std::string& folder, const std::string& display,
     const pid_t parent = getpid();
     pid = fork();
     if (pid == 0) {
-        die_with_parent(parent);
+        die_with_parent(parent, SIGKILL);
         if (chdir(folder.c_str()) != 0) {
             _exit(126);
         }

@@ -134,7 +134,7 @@ private:
     pid_t server = -1;
     Display* connection = nullptr;
     std::string display_name;
-    std::string log_path;  // the server's own output, shown when it fails
+    int log = -1;  // the server's own output, shown when it fails
     std::string failure;
 };
 
