@@ -183,7 +183,10 @@ bool start_up(Game& game, int argc, char** argv)
         return fail(game, "board.bmp");
     }
 
-    // The score font comes here, before the sprites.
+    game.font = std::make_unique<KzFont>("vera.bmp", "vera.dat");
+    if (!game.font->is_loaded()) {
+        return fail(game, "vera.bmp");
+    }
 
     game.ball = load_sprite("ball.bmp");
     if (!game.ball->is_loaded()) {
@@ -293,7 +296,7 @@ void run_frame(Game& game)
     score_goal_on_left(game);
     score_goal_on_right(game);
     // The ball turns at a bat it has hit.
-    // The scores.
+    print_scores(game);
     update_sprites(game);
     show_frame(game);
 }
@@ -311,7 +314,8 @@ void shut_down(Game& game)
 {
     SDL_FreeSurface(game.board);
     game.board = nullptr;
-    // Sprites own surfaces: they go while SDL is still up.
+    // The font and the sprites own surfaces: they go while SDL is still up.
+    game.font.reset();
     game.ball.reset();
     game.player_bat.reset();
     game.computer_bat.reset();

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "KzFont.h"
 #include "KzSprite.h"
 
 struct Game {
@@ -27,6 +28,7 @@ struct Game {
 
     SDL_Surface* screen = nullptr;  // the video surface, owned by SDL
     SDL_Surface* board = nullptr;   // owned
+    std::unique_ptr<KzFont> font;   // the score font
     std::unique_ptr<KzSprite> ball;
     std::unique_ptr<KzSprite> player_bat;    // right-hand bat
     std::unique_ptr<KzSprite> computer_bat;  // left-hand bat
@@ -50,7 +52,7 @@ void run_frame(Game& game);
 // Frames until the quit button has been pressed.
 void play(Game& game);
 
-// Frees the board and the sprites, then shuts SDL down.
+// Frees the board, the font and the sprites, then shuts SDL down.
 void shut_down(Game& game);
 
 // The whole run; the exit status.

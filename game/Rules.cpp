@@ -87,3 +87,9 @@ void score_goal_on_right(Game& game)
         serve(game, static_cast<int>(game.screen_width - 5), -game.serve_x_speed);
     }
 }
+
+void print_scores(Game& game)
+{
+    game.font->print_integer(game.computer_score, static_cast<int>(game.screen_width / 4), 5);
+    game.font->print_integer(game.player_score, static_cast<int>(game.screen_width * 3 / 4), 5);
+}

@@ -28,4 +28,8 @@ void score_goal_on_left(Game& game);
 // served again from the right.
 void score_goal_on_right(Game& game);
 
+// Prints the computer's score at a quarter of the width and the player's at
+// three quarters, 5 pixels from the top.
+void print_scores(Game& game);
+
 #endif

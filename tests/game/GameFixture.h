@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,13 +39,40 @@ protected:
         EXPECT_EQ(chdir(previous_folder.c_str()), 0);
     }
 
-    // The game's pictures: a plain board, a square ball and a bat.
+    // The game's files: a plain board, a square ball, a bat, and a score font
+    // whose glyph of code c is a square of glyph_colour(c) inside a black
+    // border, every code 10 pixels wide.
     void write_pictures()
     {
         write_picture("board.bmp", 320, 240, board_colour);
         write_picture("ball.bmp", 8, 8, ball_colour);
         write_picture("bat.bmp", 6, 32, bat_colour);
+        fixtures::write_bmp(folder + "/vera.bmp", 256, 256, [](int x, int y) {
+            const bool border = x % 16 == 0 || y % 16 == 0 || x % 16 == 15 || y % 16 == 15;
+            return border ? fixtures::Rgb{0, 0, 0} : glyph_colour(y / 16 * 16 + x / 16);
+        });
+        FILE* widths = std::fopen((folder + "/vera.dat").c_str(), "wb");
+        ASSERT_NE(widths, nullptr);
+        for (int code = 0; code < 256; ++code) {
+            std::fputc(10, widths);
+        }
+        std::fclose(widths);
     }
+
+    // Distinct colours for the codes of "0" to "9" and "-", even on an 8-bit display.
+    static fixtures::Rgb glyph_colour(int code)
+    {
+        static const fixtures::Rgb colours[16] = {
+            {255, 0, 0},   {0, 255, 0},   {0, 0, 255},     {255, 255, 0},
+            {255, 0, 255}, {0, 255, 255}, {255, 255, 255}, {128, 0, 0},
+            {0, 128, 0},   {0, 0, 128},   {128, 128, 0},   {128, 0, 128},
+            {0, 128, 128}, {255, 128, 0}, {128, 255, 0},   {0, 128, 255},
+        };
+        return colours[code % 16];
+    }
+
+    // The colour shown inside the glyph drawn at (x, 5).
+    fixtures::Rgb glyph_shown_at(int x) { return fixtures::pixel_at(game.screen, x + 5, 10); }
 
     void write_picture(const char* name, int width, int height, fixtures::Rgb colour)
     {

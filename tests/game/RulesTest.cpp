@@ -168,3 +168,34 @@ TEST_F(RulesTest, TheServedBallMovesInTheFrameOfThePoint)
 }
 
 }  // namespace
+
+namespace {
+
+class ScoresTest : public RulesTest {};
+
+TEST_F(ScoresTest, BothScoresArePrintedOverTheirHalves)
+{
+    using fixtures::displayed;
+    frames(1);
+    EXPECT_EQ(glyph_shown_at(80), displayed(glyph_colour('0')));
+    EXPECT_EQ(glyph_shown_at(240), displayed(glyph_colour('0')));
+    game.computer_score = 12;
+    game.player_score = -4;
+    frames(1);
+    EXPECT_EQ(glyph_shown_at(80), displayed(glyph_colour('1')));
+    EXPECT_EQ(glyph_shown_at(90), displayed(glyph_colour('2')));
+    EXPECT_EQ(glyph_shown_at(240), displayed(glyph_colour('-')));
+    EXPECT_EQ(glyph_shown_at(250), displayed(glyph_colour('4')));
+}
+
+TEST_F(ScoresTest, ThePointShowsInTheFrameThatCountsIt)
+{
+    using fixtures::displayed;
+    place_ball(316.0f, 100.0f, 4.3f, 2.8f);
+    frames(1);
+    EXPECT_EQ(game.computer_score, 1);
+    EXPECT_EQ(glyph_shown_at(80), displayed(glyph_colour('1')));
+    EXPECT_EQ(glyph_shown_at(240), displayed(glyph_colour('0')));
+}
+
+}  // namespace

@@ -95,7 +95,7 @@ TEST_F(StartUpTest, AFrameDrawsTheBoardThenTheSprites)
 
 TEST_F(StartUpTest, AMissingOrBrokenPictureEndsStartUpWithOneLineNamingIt)
 {
-    const char* const names[] = {"board.bmp", "ball.bmp", "bat.bmp"};
+    const char* const names[] = {"board.bmp", "vera.bmp", "ball.bmp", "bat.bmp"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         std::remove(name);

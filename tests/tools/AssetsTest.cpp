@@ -1,8 +1,14 @@
 // The generated pictures: sizes, and black only where the game wants
-// transparency.
+// transparency; the score font's glyph sheet and width file.
 #include <gtest/gtest.h>
+#include <sys/wait.h>  // Required for: WIFEXITED, WEXITSTATUS
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "Fixtures.h"
 
@@ -81,6 +87,96 @@ TEST_F(AssetsTest, TheBallAndTheBatAreSolidShapesOnBlack)
         SDL_FreeSurface(picture);
         picture = nullptr;
     }
+}
+
+// The cell of code c spans (c % 16 * 16, c / 16 * 16) to 15 pixels further.
+struct Cell {
+    int pixels = 0;   // not black
+    int bottom = -1;  // the lowest row with a pixel not black, from the cell's top
+};
+
+Cell cell_of(SDL_Surface* sheet, int code)
+{
+    Cell cell;
+    for (int row = 0; row < 16; ++row) {
+        for (int column = 0; column < 16; ++column) {
+            if (fixtures::pixel_at(sheet, code % 16 * 16 + column, code / 16 * 16 + row) != black) {
+                ++cell.pixels;
+                cell.bottom = row;
+            }
+        }
+    }
+    return cell;
+}
+
+TEST_F(AssetsTest, TheScoreFontHasAGlyphSheetAndAWidthForEveryCode)
+{
+    SDL_Surface* sheet = load("vera.bmp");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->w, 256);
+    EXPECT_EQ(sheet->h, 256);
+
+    std::ifstream file(std::string(TOVO_RUN_DIR) + "/vera.dat", std::ios::in | std::ios::binary);
+    const std::vector<unsigned char> widths{std::istreambuf_iterator<char>(file),
+                                            std::istreambuf_iterator<char>()};
+    ASSERT_EQ(widths.size(), 256u);
+    for (int code = 0; code < 256; ++code) {
+        EXPECT_LE(widths[code], 16) << "code " << code;
+    }
+
+    // The digits: drawn, one width, one baseline.
+    const Cell zero = cell_of(sheet, '0');
+    EXPECT_GT(widths['0'], 0);
+    for (int digit = '0'; digit <= '9'; ++digit) {
+        const Cell cell = cell_of(sheet, digit);
+        EXPECT_GT(cell.pixels, 10) << char(digit);
+        EXPECT_EQ(cell.bottom, zero.bottom) << char(digit);
+        EXPECT_EQ(widths[digit], widths['0']) << char(digit);
+    }
+    for (int letter : {'A', 'H', 'M', 'x', 'z'}) {
+        EXPECT_EQ(cell_of(sheet, letter).bottom, zero.bottom) << char(letter);
+    }
+    EXPECT_GT(cell_of(sheet, 0xC9).pixels, cell_of(sheet, 'E').pixels) << "E with its accent";
+
+    // Control codes have no glyph.
+    for (int code : {0, 1, 10, 31, 127, 128, 159}) {
+        EXPECT_EQ(cell_of(sheet, code).pixels, 0) << "code " << code;
+    }
+}
+
+TEST_F(AssetsTest, TheScoreFontHasNoDarkFringeToShowOnTheBoard)
+{
+    // Black is transparent; a near-black pixel would show as a dirty edge.
+    SDL_Surface* sheet = load("vera.bmp");
+    ASSERT_NE(sheet, nullptr);
+    for (int y = 0; y < sheet->h; ++y) {
+        for (int x = 0; x < sheet->w; ++x) {
+            const Rgb colour = fixtures::pixel_at(sheet, x, y);
+            const int brightest = std::max({colour.red, colour.green, colour.blue});
+            if (colour != black && brightest < 128) {
+                ADD_FAILURE() << "(" << x << ", " << y << ") is dark but not black";
+                return;
+            }
+        }
+    }
+}
+
+TEST(MakeAssetsTest, FailsWithTheFontsNameWhenTheFontIsMissing)
+{
+    const std::string folder = fixtures::temporary_folder();
+    const std::string missing = folder + "/no-such-font.ttf";
+    const std::string command =
+        std::string("'") + MAKE_ASSETS + "' '" + folder + "' '" + missing + "' 2>&1";
+    FILE* run = popen(command.c_str(), "r");
+    ASSERT_NE(run, nullptr);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, run) != nullptr) {
+        output += buffer;
+    }
+    const int status = pclose(run);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+    EXPECT_NE(output.find(missing), std::string::npos) << output;
 }
 
 }  // namespace

@@ -1,0 +1,218 @@
+#include "FontSheet.h"
+
+#include <SDL/SDL.h>  // Required for: SDL_CreateRGBSurface, SDL_FillRect, SDL_SaveBMP
+#include <ft2build.h>
+#include FT_FREETYPE_H  // Required for: FT_Face, FT_Load_Char, the rendered bitmaps
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+const int cell_size = 16;
+const int code_count = 256;
+const int smallest_size = 6;
+
+// Light on the board's blue and apart from its white lines.
+const Uint8 glyph_red = 255;
+const Uint8 glyph_green = 232;
+const Uint8 glyph_blue = 140;
+
+// FreeType's library and one face, released together.
+struct FreeTypeFont {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ~FreeTypeFont()
+    {
+        if (face != nullptr) {
+            FT_Done_Face(face);
+        }
+        if (library != nullptr) {
+            FT_Done_FreeType(library);
+        }
+    }
+};
+
+// One rendered glyph: which pixels are on, where they sit against the pen
+// and the baseline, and how far the pen moves.
+struct Glyph {
+    bool present = false;
+    int left = 0;   // first column, from the pen
+    int top = 0;    // first row, rows above the baseline
+    int width = 0;
+    int rows = 0;
+    std::vector<bool> on;  // rows x width, row by row
+    int advance = 0;       // pixels, rounded
+};
+
+bool is_control(int code)
+{
+    return code < 32 || (code >= 127 && code < 160);
+}
+
+// Renders code at the face's current size without anti-aliasing. A control
+// code, or a code the font has no glyph for, gives a glyph not present.
+Glyph render(FT_Face face, int code)
+{
+    Glyph glyph;
+    if (is_control(code) || FT_Get_Char_Index(face, static_cast<FT_ULong>(code)) == 0) {
+        return glyph;
+    }
+    if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) {
+        return glyph;
+    }
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    glyph.present = true;
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    glyph.width = static_cast<int>(bitmap.width);
+    glyph.rows = static_cast<int>(bitmap.rows);
+    glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    glyph.on.resize(static_cast<size_t>(glyph.width * glyph.rows));
+    for (int row = 0; row < glyph.rows; ++row) {
+        const unsigned char* line = bitmap.buffer + row * bitmap.pitch;
+        for (int column = 0; column < glyph.width; ++column) {
+            const bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
+                                ? ((line[column / 8] >> (7 - column % 8)) & 1) != 0
+                                : line[column] >= 128;
+            glyph.on[static_cast<size_t>(row * glyph.width + column)] = on;
+        }
+    }
+    return glyph;
+}
+
+// Every code's glyph at one pixel size, and the rows the tallest reach above
+// and below the baseline.
+struct Rendering {
+    std::vector<Glyph> glyphs;
+    int above = 0;
+    int below = 0;
+    bool fits = true;  // every glyph fits a cell on a common baseline
+};
+
+Rendering render_all(FT_Face face, int pixel_size)
+{
+    Rendering rendering;
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixel_size));
+    for (int code = 0; code < code_count; ++code) {
+        rendering.glyphs.push_back(render(face, code));
+        const Glyph& glyph = rendering.glyphs.back();
+        if (glyph.rows == 0 || glyph.width == 0) {
+            continue;
+        }
+        rendering.above = std::max(rendering.above, glyph.top);
+        rendering.below = std::max(rendering.below, glyph.rows - glyph.top);
+        rendering.fits = rendering.fits && glyph.width <= cell_size;
+    }
+    rendering.fits = rendering.fits && rendering.above + rendering.below <= cell_size;
+    return rendering;
+}
+
+// The glyphs at the largest pixel size at which all of them fit their cells.
+bool render_largest_fitting(FT_Face face, Rendering& rendering)
+{
+    for (int size = cell_size; size >= smallest_size; --size) {
+        rendering = render_all(face, size);
+        if (rendering.fits) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void draw_cell(SDL_Surface* sheet, int code, const Glyph& glyph, int baseline)
+{
+    const Uint32 colour = SDL_MapRGB(sheet->format, glyph_red, glyph_green, glyph_blue);
+    // Glyphs that overhang their pen position are pulled inside the cell.
+    const int x = code % 16 * cell_size + std::clamp(glyph.left, 0, cell_size - glyph.width);
+    const int y = code / 16 * cell_size + baseline - glyph.top;
+    for (int row = 0; row < glyph.rows; ++row) {
+        for (int column = 0; column < glyph.width; ++column) {
+            if (glyph.on[static_cast<size_t>(row * glyph.width + column)]) {
+                SDL_Rect pixel = {static_cast<Sint16>(x + column), static_cast<Sint16>(y + row), 1,
+                                  1};
+                SDL_FillRect(sheet, &pixel, colour);
+            }
+        }
+    }
+}
+
+bool write_sheet(const Rendering& rendering, const std::string& path)
+{
+    const int side = 16 * cell_size;
+    // 24-bit, blue in the lowest byte: the layout of a BMP file's pixels.
+    SDL_Surface* sheet = SDL_CreateRGBSurface(SDL_SWSURFACE, side, side, 24, 0x00FF0000,
+                                              0x0000FF00, 0x000000FF, 0);
+    if (sheet == nullptr) {
+        std::fprintf(stderr, "make_assets: %s: %s\n", path.c_str(), SDL_GetError());
+        return false;
+    }
+    SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 0, 0, 0));
+    // The spare rows of the cell, if any, split above and below the text.
+    const int spare = cell_size - rendering.above - rendering.below;
+    const int baseline = rendering.above + spare / 2;
+    for (int code = 0; code < code_count; ++code) {
+        draw_cell(sheet, code, rendering.glyphs[static_cast<size_t>(code)], baseline);
+    }
+    const bool saved = SDL_SaveBMP(sheet, path.c_str()) == 0;
+    if (!saved) {
+        std::fprintf(stderr, "make_assets: %s: %s\n", path.c_str(), SDL_GetError());
+    }
+    SDL_FreeSurface(sheet);
+    return saved;
+}
+
+bool write_widths(const Rendering& rendering, const std::string& path)
+{
+    std::vector<Uint8> widths(code_count, 0);
+    int digit_width = 0;
+    for (int code = 0; code < code_count; ++code) {
+        const Glyph& glyph = rendering.glyphs[static_cast<size_t>(code)];
+        if (glyph.present) {
+            widths[static_cast<size_t>(code)] =
+                static_cast<Uint8>(std::clamp(glyph.advance, 0, cell_size));
+        }
+    }
+    for (int digit = '0'; digit <= '9'; ++digit) {
+        digit_width = std::max(digit_width, static_cast<int>(widths[static_cast<size_t>(digit)]));
+    }
+    for (int digit = '0'; digit <= '9'; ++digit) {
+        widths[static_cast<size_t>(digit)] = static_cast<Uint8>(digit_width);
+    }
+    std::ofstream file(path, std::ios::out | std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(widths.data()), code_count);
+    file.close();
+    if (!file) {
+        std::fprintf(stderr, "make_assets: %s: cannot write the width file\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool write_font(const std::string& folder, const std::string& font_file)
+{
+    FreeTypeFont font;
+    if (FT_Init_FreeType(&font.library) != 0) {
+        std::fprintf(stderr, "make_assets: FreeType does not start\n");
+        return false;
+    }
+    if (FT_New_Face(font.library, font_file.c_str(), 0, &font.face) != 0) {
+        std::fprintf(stderr, "make_assets: %s: cannot read the font for vera.bmp "
+                             "(Debian package fonts-dejavu-core)\n",
+                     font_file.c_str());
+        return false;
+    }
+    Rendering rendering;
+    if (!render_largest_fitting(font.face, rendering)) {
+        std::fprintf(stderr, "make_assets: %s: the glyphs do not fit 16 x 16 cells\n",
+                     font_file.c_str());
+        return false;
+    }
+    return write_sheet(rendering, folder + "/vera.bmp") &&
+           write_widths(rendering, folder + "/vera.dat");
+}
