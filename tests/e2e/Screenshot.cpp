@@ -116,7 +116,7 @@ int main(int argc, char** argv)
                e2e::shows(frame, board, glyphs, e2e::glyph_cell('1'), 320 / 4, 5);
     };
     const auto ball_mid_table = [&](const Frame& frame) {
-        for (int x = 120; x <= 200; ++x) {
+        for (int x = 110; x <= 160; ++x) {
             for (int y = 0; y + ball.height() <= frame.height(); ++y) {
                 if (e2e::shows(frame, board, ball, e2e::whole(ball), x, y)) {
                     return true;
