@@ -24,11 +24,11 @@ const milliseconds move_timeout{20000};
 const milliseconds score_timeout{30000};
 // How long a bat must stay at its limit while its key is still held.
 const milliseconds held_on{500};
-// How soon the game must end when asked to. A sanitized game spends a few
-// hundred milliseconds more in its leak check at exit, after the game's own
-// shutdown; that time is the sanitizer's, so it gets a margin of its own.
+// How soon the game must end when asked to. A sanitized game then spends
+// 0.3 s (on a busy machine up to 2.5 s) in the leak check at exit, after its
+// own shutdown; that time is the sanitizer's, so it gets a margin of its own.
 #ifdef TOVO_SANITIZED_GAME
-const milliseconds quit_timeout{3000};
+const milliseconds quit_timeout{5000};
 #else
 const milliseconds quit_timeout{1000};
 #endif
