@@ -67,7 +67,10 @@ public:
     int width() const { return columns; }
     int height() const { return rows; }
     Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y * columns + x)]; }
-    void set(int x, int y, Rgb colour) { pixels[static_cast<std::size_t>(y * columns + x)] = colour; }
+    void set(int x, int y, Rgb colour)
+    {
+        pixels[static_cast<std::size_t>(y * columns + x)] = colour;
+    }
     // A picture's colour as this display shows it: each channel cut to the
     // bits the display keeps (the game's pictures are converted that way).
     Rgb shown(Rgb colour) const;

@@ -66,7 +66,8 @@ bool write_png(const std::string& path, const Frame& frame)
     std::string header;
     put_big_endian(header, static_cast<unsigned long>(frame.width()));
     put_big_endian(header, static_cast<unsigned long>(frame.height()));
-    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter, no interlace
+    // 8 bits a channel, RGB, deflate, no filter, no interlace.
+    header += std::string("\x08\x02\x00\x00\x00", 5);
 
     std::string png = "\x89PNG\r\n\x1a\n";
     put_chunk(png, "IHDR", header);

@@ -166,9 +166,11 @@ TEST_F(WindowTest, TheComputerScoresWhenTheBallPassesTheIdlePlayersBat)
 {
     const Picture glyphs(run_file("vera.bmp"));
     ASSERT_TRUE(glyphs.loaded()) << glyphs.error();
+    const auto digit = [&](const Frame& shown, char character, int x) {
+        return e2e::shows(shown, board, glyphs, e2e::glyph_cell(character), x, score_y);
+    };
     const auto scores = [&](const Frame& shown, char computer, char player) {
-        return e2e::shows(shown, board, glyphs, e2e::glyph_cell(computer), computer_score_x, score_y) &&
-               e2e::shows(shown, board, glyphs, e2e::glyph_cell(player), player_score_x, score_y);
+        return digit(shown, computer, computer_score_x) && digit(shown, player, player_score_x);
     };
     ASSERT_NO_FATAL_FAILURE(start_game());
     EXPECT_TRUE(poll_frames(start_timeout,
