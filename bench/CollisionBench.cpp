@@ -10,19 +10,17 @@
 //   pp_collision  the test itself;
 //   lock_pair     the two locks and two unlocks of the same frames alone;
 //   scan_floor    a plain loop over the same pixels copied to ordinary memory;
-//   game          the game's case: the ball against a bat, both drawn;
-//   side_by_side  the first three timed in turn within each iteration.
-// The machine is shared and its speed swings by a factor of two or more from
-// one second to the next: the figures of the first four are their fastest
-// repetition ("_min"), and the ratios pp_collision / (lock_pair + scan_floor)
-// printed at the end come from side_by_side, where all three meet the same
-// load, as the median over its repetitions.
+//   game          the game's case: the ball against a bat, both drawn.
+// The machine is shared and its speed swings by a factor of two and more from
+// one second to the next, and the load of others only ever adds time: each
+// benchmark runs many short repetitions, all shuffled together, and its
+// fastest repetition ("_min") stands for it. The ratios
+// pp_collision / (lock_pair + scan_floor) printed at the end use those.
 #include <benchmark/benchmark.h>
 
 #include <SDL/SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -281,66 +279,6 @@ void scan_floor(benchmark::State& state)
     }
 }
 
-// The three costs side by side: each iteration times one pp_collision, one
-// lock round and one floor scan in turn, so that all three meet the same
-// load on the shared machine and their ratio holds even when the machine's
-// speed swings between runs. The cost of reading the clock is taken off.
-using Clock = std::chrono::steady_clock;
-
-double clock_cost_us()
-{
-    const int reads = 10000;
-    const Clock::time_point start = Clock::now();
-    for (int i = 0; i < reads; ++i) {
-        benchmark::DoNotOptimize(Clock::now());
-    }
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / reads;
-}
-
-template <typename Pixel>
-void run_side_by_side(benchmark::State& state, const Boards& b)
-{
-    const Floor<Pixel> floor(b);
-    SDL_Surface* mine = b.mine->frame();
-    SDL_Surface* theirs = b.theirs->frame();
-    lock_round(mine, theirs);  // after the copies' own locks
-    const double clock_cost = clock_cost_us();
-    double test = 0.0;
-    double locks = 0.0;
-    double scan = 0.0;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(b.mine->pp_collision(b.theirs.get()));
-        const Clock::time_point tested = Clock::now();
-        lock_round(mine, theirs);
-        const Clock::time_point locked = Clock::now();
-        benchmark::DoNotOptimize(floor.scan());
-        const Clock::time_point scanned = Clock::now();
-        test += std::chrono::duration<double, std::micro>(tested - start).count() - clock_cost;
-        locks += std::chrono::duration<double, std::micro>(locked - tested).count() - clock_cost;
-        scan += std::chrono::duration<double, std::micro>(scanned - locked).count() - clock_cost;
-    }
-    const double rounds = static_cast<double>(state.iterations());
-    locks = std::max(locks, 0.0);
-    state.counters["pp_collision_us"] = test / rounds;
-    state.counters["lock_pair_us"] = locks / rounds;
-    state.counters["scan_floor_us"] = scan / rounds;
-    state.counters["ratio"] = test / (locks + scan);
-}
-
-void side_by_side(benchmark::State& state)
-{
-    Boards b;
-    if (!set_up(state, b, state.range(1) != 0)) {
-        return;
-    }
-    if (state.range(0) == 16) {
-        run_side_by_side<Uint16>(state, b);
-    } else {
-        run_side_by_side<Uint32>(state, b);
-    }
-}
-
 // The bat with the ball against its face, both drawn: the test the game runs
 // whenever the ball reaches a bat.
 void game(benchmark::State& state)
@@ -368,8 +306,7 @@ void game(benchmark::State& state)
     }
 }
 
-// The machine is shared, and the load of others only ever adds time: the
-// fastest repetition is the best estimate of a benchmark's own cost.
+// The best estimate of a benchmark's own cost on a shared machine.
 double fastest(const std::vector<double>& times)
 {
     return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
@@ -397,25 +334,16 @@ BENCHMARK(lock_pair)->Apply(depths_and_drawing)->ComputeStatistics("min", fastes
 BENCHMARK(scan_floor)->Apply(depths)->ComputeStatistics("min", fastest)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(game)->Apply(depths)->ComputeStatistics("min", fastest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(side_by_side)->Apply(depths_and_drawing)->Unit(benchmark::kMicrosecond);
 
 // The console report, followed by the ratios pp_collision / (lock_pair +
-// scan_floor) against their targets, worked out both ways: from the fastest
-// repetitions of the separate benchmarks, and from side_by_side (the median
-// of its repetitions).
+// scan_floor) of the fastest repetitions, against their targets.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            const std::string name = run.run_name.str();
-            const bool single = run.run_type == Run::RT_Iteration;
-            if (single || run.aggregate_name == "min") {
-                fastest_times[name] = run.GetAdjustedCPUTime();
-            }
-            const auto ratio = run.counters.find("ratio");
-            if (ratio != run.counters.end() && (single || run.aggregate_name == "median")) {
-                side_by_side_ratios[name] = ratio->second.value;
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "min") {
+                fastest_times[run.run_name.str()] = run.GetAdjustedCPUTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -423,46 +351,33 @@ public:
 
     void print_ratios() const
     {
-        std::printf("\npp_collision / (lock_pair + scan_floor)\n");
-        std::printf("  %-20s %12s %13s %7s\n", "", "fastest runs", "side by side", "target");
+        std::printf("\npp_collision / (lock_pair + scan_floor), fastest runs:\n");
         for (const int bpp : {16, 32}) {
             for (const int drawn : {0, 1}) {
                 const std::string args =
                     "/bpp:" + std::to_string(bpp) + "/drawn:" + std::to_string(drawn);
-                const double test = find(fastest_times, "pp_collision" + args);
-                const double locks = find(fastest_times, "lock_pair" + args);
-                const double floor =
-                    find(fastest_times, "scan_floor/bpp:" + std::to_string(bpp));
-                const double fastest =
-                    test < 0 || locks < 0 || floor < 0 ? -1.0 : test / (locks + floor);
-                const double side = find(side_by_side_ratios, "side_by_side" + args);
+                const double test = time("pp_collision" + args);
+                const double locks = time("lock_pair" + args);
+                const double floor = time("scan_floor/bpp:" + std::to_string(bpp));
+                if (test < 0 || locks < 0 || floor < 0) {
+                    continue;
+                }
                 const std::string label =
-                    std::to_string(bpp) + " bpp, " + (drawn ? "drawn" : "never drawn");
-                std::printf("  %-20s %12s %13s %7.2f\n", label.c_str(), shown(fastest).c_str(),
-                            shown(side).c_str(), drawn ? 1.15 : 1.5);
+                    std::to_string(bpp) + " bpp, " + (drawn ? "drawn:" : "never drawn:");
+                std::printf("  %-21s %.2f  (target <= %.2f)\n", label.c_str(),
+                            test / (locks + floor), drawn ? 1.15 : 1.5);
             }
         }
     }
 
 private:
-    static double find(const std::map<std::string, double>& values, const std::string& name)
+    double time(const std::string& name) const
     {
-        const auto found = values.find(name);
-        return found == values.end() ? -1.0 : found->second;
-    }
-
-    static std::string shown(double ratio)
-    {
-        if (ratio < 0) {
-            return "-";
-        }
-        char text[32];
-        std::snprintf(text, sizeof text, "%.2f", ratio);
-        return text;
+        const auto found = fastest_times.find(name);
+        return found == fastest_times.end() ? -1.0 : found->second;
     }
 
     std::map<std::string, double> fastest_times;
-    std::map<std::string, double> side_by_side_ratios;
 };
 
 }  // namespace

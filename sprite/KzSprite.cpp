@@ -1,6 +1,6 @@
 #include "KzSprite.h"
 
-#include "KzNumeric.h"  // Required for: float_to_unsigned, float_to_int, wrap_to_unsigned, to_rect_coordinate
+#include "KzNumeric.h"  // Required for: the float-to-integer and wrapping conversions
 
 #include <algorithm>  // Required for: std::max, std::min
 #include <cstddef>    // Required for: std::size_t
