@@ -1,11 +1,10 @@
 #include "KzSprite.h"
 
-#include "KzNumeric.h"  // Required for: float_to_unsigned, float_to_int, wrap_to_unsigned, to_rect_coordinate
+#include "KzNumeric.h"  // Required for: the float-to-integer and wrapping conversions
 
 #include <algorithm>  // Required for: std::max, std::min
 #include <cstddef>    // Required for: std::size_t
 #include <cstring>    // Required for: std::memcpy
-#include <limits>     // Required for: std::numeric_limits
 
 namespace {
 
@@ -88,10 +87,31 @@ struct ScanFrame {
     Uint32 key;
 };
 
-// Pixels of a machine type, for keys that fit it. Each row is tested whole,
-// with no branch per pixel, so that the compiler can vectorise it; the scan
-// stops after the row that holds the first hit, which gives the same answer
-// as stopping at the hit itself.
+// All ones when the pixel differs from the key, else 0: a mask as wide as
+// the pixel, the form in which the comparisons vectorise.
+template <typename Pixel>
+Pixel opaque_mask(Pixel pixel, Pixel key)
+{
+    return static_cast<Pixel>(0 - static_cast<Pixel>(pixel != key));
+}
+
+// Whether some column of the row is opaque in both frames. The whole row is
+// tested, with no branch per pixel, so that the compiler can vectorise it.
+template <typename Pixel>
+bool row_has_hit(const Pixel* mine, Pixel my_key, const Pixel* theirs, Pixel their_key,
+                 Uint32 columns)
+{
+    Pixel hits = 0;
+    for (Uint32 column = 0; column < columns; ++column) {
+        hits |= static_cast<Pixel>(opaque_mask(mine[column], my_key) &
+                                   opaque_mask(theirs[column], their_key));
+    }
+    return hits != 0;
+}
+
+// Pixels of a machine type, for keys that fit it, a whole row at a time. The
+// scan stops after the row that holds the first hit, which gives the same
+// answer as stopping at the hit itself.
 template <typename Pixel>
 bool scan_rows(ScanFrame mine, ScanFrame theirs, Uint32 columns, Uint32 rows)
 {
@@ -100,13 +120,8 @@ bool scan_rows(ScanFrame mine, ScanFrame theirs, Uint32 columns, Uint32 rows)
     const Uint8* my_row = mine.start;
     const Uint8* their_row = theirs.start;
     for (Uint32 row = 0; row < rows; ++row) {
-        const Pixel* my_pixels = reinterpret_cast<const Pixel*>(my_row);
-        const Pixel* their_pixels = reinterpret_cast<const Pixel*>(their_row);
-        bool hit = false;
-        for (Uint32 column = 0; column < columns; ++column) {
-            hit |= (my_pixels[column] != my_key) & (their_pixels[column] != their_key);
-        }
-        if (hit) {
+        if (row_has_hit(reinterpret_cast<const Pixel*>(my_row), my_key,
+                        reinterpret_cast<const Pixel*>(their_row), their_key, columns)) {
             return true;
         }
         my_row += mine.pitch;
@@ -137,29 +152,25 @@ bool scan_pixels(ScanFrame mine, ScanFrame theirs, int bytes, Uint32 columns, Ui
     return false;
 }
 
-template <typename Pixel>
-bool fits(Uint32 key)
-{
-    return key <= std::numeric_limits<Pixel>::max();
-}
-
-// A key wider than the pixel equals no pixel: such frames, and 3-byte
-// pixels, take the general scan.
+// A key wider than the pixel equals no pixel: such frames (keyed for another
+// video mode), and 3-byte pixels, take the general scan. The row scans sit on
+// the straight path: GCC vectorises a loop only where it guesses it hot.
 bool scan(ScanFrame mine, ScanFrame theirs, int bytes, Uint32 columns, Uint32 rows)
 {
+    const Uint32 keys = mine.key | theirs.key;
     switch (bytes) {
-    case 1:
-        if (fits<Uint8>(mine.key) && fits<Uint8>(theirs.key)) {
-            return scan_rows<Uint8>(mine, theirs, columns, rows);
-        }
-        break;
-    case 2:
-        if (fits<Uint16>(mine.key) && fits<Uint16>(theirs.key)) {
-            return scan_rows<Uint16>(mine, theirs, columns, rows);
-        }
-        break;
     case 4:
         return scan_rows<Uint32>(mine, theirs, columns, rows);
+    case 2:
+        if (keys > 0xFFFFu) {
+            break;
+        }
+        return scan_rows<Uint16>(mine, theirs, columns, rows);
+    case 1:
+        if (keys > 0xFFu) {
+            break;
+        }
+        return scan_rows<Uint8>(mine, theirs, columns, rows);
     default:
         break;
     }

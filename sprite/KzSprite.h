@@ -139,28 +139,20 @@ public:
     void update_everything(int dx, int dy);
     void update_everything();
 
-    // --- Collision ---------------------------------------------------------------
-    // Each is called on this sprite with the other one, changes neither, and
-    // answers false at once when either sprite is invisible. Positions count as
-    // whole pixels: this sprite's x and y are truncated with a negative value
-    // held at 0, the other's get_x() and get_y() are taken as unsigned 32-bit
-    // values, so a coordinate of -1 or below puts the other sprite out of reach.
+    // --- Collision -----------------------------------------------------------------
+    // Each tests this sprite against `other`, changes neither, and answers false
+    // when either is invisible. Edges are unsigned 32-bit: this sprite's x and y
+    // are truncated with a negative value held at 0, while the other's get_x()
+    // and get_y() wrap, so at -1 or below the other sprite is out of reach.
     // The boxes meet; boxes that only touch count.
     bool bb_collision(KzSprite* other);
-    // The boxes, each shrunk by its own margins (a tenth of its size) on every
-    // side, meet; touching counts.
+    // The boxes, each shrunk on every side by its own margins (a tenth of its size), meet.
     bool bb_80_collision(KzSprite* other);
-    // Pixel exact through get_pixel_32: finds hits only on 4-byte frames.
+    // Some spot is opaque in both current frames, read through get_pixel_32 (4-byte frames only).
     bool pp_slow_collision(KzSprite* other);
-    // Pixel exact on frames of any pixel size: some spot inside both boxes is
-    // opaque in both current frames, each pixel tested against its own
-    // sprite's key. Locks this frame then the other's (even when the boxes
-    // only touch) and unlocks them in the same order; a lock that fails
-    // answers false and leaves both frames as they were.
+    // The same for any pixel size, on both frames locked once; false when a lock fails.
     bool pp_collision(KzSprite* other);
-    // The pixel at (column, row) of the current frame when it has 4 bytes per
-    // pixel (read under a lock of its own); otherwise the transparent colour.
-    // The position is not checked: it must lie inside the frame.
+    // Pixel (column, row), unchecked, of a 4-byte current frame; otherwise the transparent colour.
     Uint32 get_pixel_32(unsigned int column, unsigned int row);
 
     // --- Hooks for derived classes, called after each step's own changes ------

@@ -413,20 +413,23 @@ TEST_P(SpriteCollisionTest, ASpriteWithoutAPictureHasNoPixelsToTest)
 TEST_P(SpriteCollisionTest, FramesOfAnotherPixelSizeAreNotCompared)
 {
     // A sprite made before the video mode changed keeps frames of the old
-    // depth; reading them at the new pixel size would run off their rows.
+    // depth; reading them at the new pixel size would run off their rows
+    // (a transparent frame lets the scan run to the last row).
     Sprite old_depth = make(10, 10, 0, 0, full);
     const int other_depth = GetParam() == 32 ? 16 : 32;
     screen = SDL_SetVideoMode(320, 240, other_depth, 0);
     ASSERT_NE(screen, nullptr);
-    Sprite new_depth = make(10, 10, 0, 0, full);
-    ASSERT_NE(new_depth->surface()->format->BytesPerPixel,
-              old_depth->surface()->format->BytesPerPixel);
-    LockLog log;
-    EXPECT_FALSE(old_depth->pp_collision(new_depth.get()));
-    EXPECT_FALSE(new_depth->pp_collision(old_depth.get()));
-    EXPECT_EQ(log.calls.size(), 8u);
-    EXPECT_EQ(old_depth->surface()->locked, 0);
-    EXPECT_EQ(new_depth->surface()->locked, 0);
+    for (const Shape shape : {full, empty}) {
+        Sprite new_depth = make(10, 10, 0, 0, shape);
+        ASSERT_NE(new_depth->surface()->format->BytesPerPixel,
+                  old_depth->surface()->format->BytesPerPixel);
+        LockLog log;
+        EXPECT_FALSE(old_depth->pp_collision(new_depth.get()));
+        EXPECT_FALSE(new_depth->pp_collision(old_depth.get()));
+        EXPECT_EQ(log.calls.size(), 8u);
+        EXPECT_EQ(old_depth->surface()->locked, 0);
+        EXPECT_EQ(new_depth->surface()->locked, 0);
+    }
 }
 
 // A sprite of the property test, as the test knows it: its opaque pixels

@@ -1,0 +1,417 @@
+// The cost of pp_collision, set against the two costs it cannot avoid: the
+// locks of the two frames and a scan of the overlap.
+//
+// Two keyed 256 x 256 frames, complementary checkerboards, overlap fully with
+// no hit, so that the whole rectangle is scanned. SDL run-length encodes a
+// keyed frame at its first blit; from then on a lock decodes it and the unlock
+// encodes it again. So each case runs on frames never drawn (the locks nearly
+// free, the scan is the cost) and on frames drawn once (the locks are the
+// floor). At 16 and 32 bits per pixel, on SDL's dummy video driver:
+//   pp_collision  the test itself;
+//   lock_pair     the two locks and two unlocks of the same frames alone;
+//   scan_floor    a plain loop over the same pixels copied to ordinary memory;
+//   game          the game's case: the ball against a bat, both drawn.
+// The machine is shared and its speed swings by a factor of two and more from
+// one second to the next, and the load of others only ever adds time: each
+// benchmark runs many short repetitions, all shuffled together, and its
+// fastest repetition ("_min") stands for it. The ratios
+// pp_collision / (lock_pair + scan_floor) printed at the end use those.
+#include <benchmark/benchmark.h>
+
+#include <SDL/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KzSprite.h"
+
+namespace {
+
+const int frame_size = 256;
+
+// Shows the frame a sprite is showing; the benchmark locks it itself.
+class BenchSprite : public KzSprite {
+public:
+    using KzSprite::KzSprite;
+    SDL_Surface* frame() const { return current_surface; }
+};
+
+using Sprite = std::unique_ptr<BenchSprite>;
+
+// Where the checkerboards are written: a fresh folder, removed at exit.
+struct Pictures {
+    std::string folder;
+    std::string even;  // opaque where x + y is even
+    std::string odd;   // opaque where x + y is odd
+};
+
+Pictures& pictures()
+{
+    static Pictures instance;
+    return instance;
+}
+
+bool write_checkerboard(const std::string& path, int parity)
+{
+    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, frame_size, frame_size, 24,
+                                                0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+    if (picture == nullptr) {
+        return false;
+    }
+    for (int y = 0; y < frame_size; ++y) {
+        Uint8* row = static_cast<Uint8*>(picture->pixels) + y * picture->pitch;
+        for (int x = 0; x < frame_size; ++x) {
+            const Uint8 value = (x + y) % 2 == parity ? 255 : 0;  // white or the black key
+            std::memset(row + x * 3, value, 3);
+        }
+    }
+    const bool written = SDL_SaveBMP(picture, path.c_str()) == 0;
+    SDL_FreeSurface(picture);
+    return written;
+}
+
+bool write_pictures()
+{
+    char pattern[] = "/tmp/tovo-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        return false;
+    }
+    Pictures& p = pictures();
+    p.folder = pattern;
+    p.even = p.folder + "/even.bmp";
+    p.odd = p.folder + "/odd.bmp";
+    return write_checkerboard(p.even, 0) && write_checkerboard(p.odd, 1);
+}
+
+void remove_pictures()
+{
+    const Pictures& p = pictures();
+    std::remove(p.even.c_str());
+    std::remove(p.odd.c_str());
+    std::remove(p.folder.c_str());
+}
+
+bool set_depth(benchmark::State& state, int bpp)
+{
+    SDL_Surface* screen = SDL_SetVideoMode(320, 240, bpp, 0);
+    if (screen == nullptr || screen->format->BitsPerPixel != bpp) {
+        state.SkipWithError("no video mode at that depth");
+        return false;
+    }
+    return true;
+}
+
+Sprite load(const std::string& path, float x, float y)
+{
+    Sprite sprite = std::make_unique<BenchSprite>(path.c_str(), 1);
+    sprite->set_transparent_colour(0, 0, 0);
+    sprite->x = x;
+    sprite->y = y;
+    return sprite;
+}
+
+// The two checkerboards on top of each other.
+struct Boards {
+    Sprite mine;
+    Sprite theirs;
+
+    bool ready() const { return mine->is_loaded() && theirs->is_loaded(); }
+
+    // One blit each, which leaves both frames run-length encoded.
+    void draw()
+    {
+        mine->draw();
+        theirs->draw();
+    }
+};
+
+Boards boards()
+{
+    return Boards{load(pictures().even, 0, 0), load(pictures().odd, 0, 0)};
+}
+
+// The depth and the boards of a benchmark whose arguments are the depth and
+// whether the boards are drawn; false (the run marked skipped) when either
+// cannot be had. Ends with one untimed pp_collision, which also checks that
+// the boards do not collide: where SDL's buffers land in the first round of
+// locks changes the cost of every later round of drawn frames, so every
+// benchmark starts after that round.
+bool set_up(benchmark::State& state, Boards& b, bool drawn)
+{
+    if (!set_depth(state, static_cast<int>(state.range(0)))) {
+        return false;
+    }
+    b = boards();
+    if (!b.ready()) {
+        state.SkipWithError("the checkerboards did not load");
+        return false;
+    }
+    if (drawn) {
+        b.draw();
+    }
+    if (b.mine->pp_collision(b.theirs.get())) {
+        state.SkipWithError("the checkerboards collide");
+        return false;
+    }
+    return true;
+}
+
+// The locks and unlocks that pp_collision makes, in its order.
+void lock_round(SDL_Surface* mine, SDL_Surface* theirs)
+{
+    SDL_LockSurface(mine);
+    SDL_LockSurface(theirs);
+    benchmark::DoNotOptimize(mine->pixels);
+    benchmark::DoNotOptimize(theirs->pixels);
+    SDL_UnlockSurface(mine);
+    SDL_UnlockSurface(theirs);
+}
+
+// The scan floor: both frames' pixels copied to ordinary memory, row after
+// row with no padding, and the fastest plain scan found over them: a whole
+// row at a time with no branch inside it, the comparisons as masks as wide as
+// the pixel (GCC vectorises this form and not a bool accumulation); a row
+// that holds a hit ends the scan. The size is known only at run time, as it
+// is to pp_collision.
+template <typename Pixel>
+class Floor {
+public:
+    explicit Floor(const Boards& b)
+        : mine(copy(b.mine->frame())), theirs(copy(b.theirs->frame())),
+          key(static_cast<Pixel>(SDL_MapRGB(SDL_GetVideoSurface()->format, 0, 0, 0))),
+          width(b.mine->get_width()), height(b.mine->get_height())
+    {
+        benchmark::DoNotOptimize(width);
+        benchmark::DoNotOptimize(height);
+    }
+
+    bool scan() const
+    {
+        const Pixel* my_row = mine.data();
+        const Pixel* their_row = theirs.data();
+        for (int row = 0; row < height; ++row) {
+            Pixel hits = 0;
+            for (int column = 0; column < width; ++column) {
+                hits |= static_cast<Pixel>(-Pixel(my_row[column] != key) &
+                                           -Pixel(their_row[column] != key));
+            }
+            if (hits != 0) {
+                return true;
+            }
+            my_row += width;
+            their_row += width;
+        }
+        return false;
+    }
+
+private:
+    static std::vector<Pixel> copy(SDL_Surface* frame)
+    {
+        const size_t row_length = static_cast<size_t>(frame->w);
+        std::vector<Pixel> pixels(row_length * static_cast<size_t>(frame->h));
+        SDL_LockSurface(frame);
+        for (int y = 0; y < frame->h; ++y) {
+            std::memcpy(&pixels[static_cast<size_t>(y) * row_length],
+                        static_cast<const Uint8*>(frame->pixels) + y * frame->pitch,
+                        row_length * sizeof(Pixel));
+        }
+        SDL_UnlockSurface(frame);
+        return pixels;
+    }
+
+    std::vector<Pixel> mine;
+    std::vector<Pixel> theirs;
+    Pixel key;
+    int width;
+    int height;
+};
+
+void pp_collision(benchmark::State& state)
+{
+    Boards b;
+    if (!set_up(state, b, state.range(1) != 0)) {
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(b.mine->pp_collision(b.theirs.get()));
+    }
+}
+
+void lock_pair(benchmark::State& state)
+{
+    Boards b;
+    if (!set_up(state, b, state.range(1) != 0)) {
+        return;
+    }
+    SDL_Surface* mine = b.mine->frame();
+    SDL_Surface* theirs = b.theirs->frame();
+    for (auto _ : state) {
+        lock_round(mine, theirs);
+    }
+}
+
+template <typename Pixel>
+void run_scan_floor(benchmark::State& state, const Boards& b)
+{
+    const Floor<Pixel> floor(b);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(floor.scan());
+        benchmark::ClobberMemory();
+    }
+}
+
+void scan_floor(benchmark::State& state)
+{
+    Boards b;
+    if (!set_up(state, b, false)) {
+        return;
+    }
+    if (state.range(0) == 16) {
+        run_scan_floor<Uint16>(state, b);
+    } else {
+        run_scan_floor<Uint32>(state, b);
+    }
+}
+
+// The bat with the ball against its face, both drawn: the test the game runs
+// whenever the ball reaches a bat.
+void game(benchmark::State& state)
+{
+    if (!set_depth(state, static_cast<int>(state.range(0)))) {
+        return;
+    }
+    const std::string assets = TOVO_ASSET_DIR;
+    Sprite bat = load(assets + "/bat.bmp", 280, 100);
+    Sprite ball = load(assets + "/ball.bmp", 276, 110);
+    if (!bat->is_loaded() || !ball->is_loaded()) {
+        state.SkipWithError("the game's pictures did not load");
+        return;
+    }
+    bat->map_world_to_screen();
+    ball->map_world_to_screen();
+    bat->draw();
+    ball->draw();
+    if (!bat->pp_collision(ball.get())) {
+        state.SkipWithError("the ball does not touch the bat");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bat->pp_collision(ball.get()));
+    }
+}
+
+// The best estimate of a benchmark's own cost on a shared machine.
+double fastest(const std::vector<double>& times)
+{
+    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
+}
+
+void depths_and_drawing(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"bpp", "drawn"});
+    for (const int bpp : {16, 32}) {
+        for (const int drawn : {0, 1}) {
+            b->Args({bpp, drawn});
+        }
+    }
+}
+
+void depths(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("bpp")->Arg(16)->Arg(32);
+}
+
+BENCHMARK(pp_collision)->Apply(depths_and_drawing)->ComputeStatistics("min", fastest)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(lock_pair)->Apply(depths_and_drawing)->ComputeStatistics("min", fastest)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(scan_floor)->Apply(depths)->ComputeStatistics("min", fastest)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(game)->Apply(depths)->ComputeStatistics("min", fastest)->Unit(benchmark::kMicrosecond);
+
+// The console report, followed by the ratios pp_collision / (lock_pair +
+// scan_floor) of the fastest repetitions, against their targets.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "min") {
+                fastest_times[run.run_name.str()] = run.GetAdjustedCPUTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void print_ratios() const
+    {
+        std::printf("\npp_collision / (lock_pair + scan_floor), fastest runs:\n");
+        for (const int bpp : {16, 32}) {
+            for (const int drawn : {0, 1}) {
+                const std::string args =
+                    "/bpp:" + std::to_string(bpp) + "/drawn:" + std::to_string(drawn);
+                const double test = time("pp_collision" + args);
+                const double locks = time("lock_pair" + args);
+                const double floor = time("scan_floor/bpp:" + std::to_string(bpp));
+                if (test < 0 || locks < 0 || floor < 0) {
+                    continue;
+                }
+                const std::string label =
+                    std::to_string(bpp) + " bpp, " + (drawn ? "drawn:" : "never drawn:");
+                std::printf("  %-21s %.2f  (target <= %.2f)\n", label.c_str(),
+                            test / (locks + floor), drawn ? 1.15 : 1.5);
+            }
+        }
+    }
+
+private:
+    double time(const std::string& name) const
+    {
+        const auto found = fastest_times.find(name);
+        return found == fastest_times.end() ? -1.0 : found->second;
+    }
+
+    std::map<std::string, double> fastest_times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    // By default each benchmark runs 30 short times, the runs of all of them
+    // shuffled together. Options given on the command line come later and win.
+    std::vector<char*> arguments(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=30";
+    char min_time[] = "--benchmark_min_time=0.05";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    arguments.insert(arguments.begin() + 1, {repetitions, min_time, interleaving, aggregates});
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
+        return 1;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+        std::fprintf(stderr, "collision_bench: SDL_Init: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (!write_pictures()) {
+        std::fprintf(stderr, "collision_bench: cannot write the checkerboards\n");
+        SDL_Quit();
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print_ratios();
+    remove_pictures();
+    SDL_Quit();
+    return 0;
+}

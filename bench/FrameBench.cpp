@@ -1,0 +1,69 @@
+// The cost of one whole frame of the game, beside the floor of any frame:
+// one full-screen blit of the board and one flip. Both at 16 bits per pixel,
+// the device's depth, on the dummy video driver. The test clock makes the
+// frame's 5 ms sleep (and the 2 s pause of a serve) free, so only the work
+// of the frame is measured.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "Game.h"
+#include "TestClock.h"
+
+namespace {
+
+// Sets a 16-bit mode first: the game asks for the display's current depth.
+bool start_game_at_16_bits(Game& game)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (chdir(TOVO_RUN_DIR) != 0 || SDL_Init(SDL_INIT_VIDEO) < 0 ||
+        SDL_SetVideoMode(320, 240, 16, 0) == nullptr) {
+        return false;
+    }
+    char name[] = "tovo";
+    char* argv[] = {name, nullptr};
+    return start_up(game, 1, argv);
+}
+
+void whole_frame(benchmark::State& state)
+{
+    Game game;
+    if (!start_game_at_16_bits(game)) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    // A held button keeps the player's bat moving up and down its range.
+    Sint32 direction = 1;
+    for (auto _ : state) {
+        if (game.player_bat->get_y() <= 1 || game.player_bat->get_y() >= 207) {
+            direction = -direction;
+        }
+        game.player_direction = direction;
+        run_frame(game);
+    }
+    state.counters["bpp"] = game.screen->format->BitsPerPixel;
+    shut_down(game);
+}
+
+void board_and_flip(benchmark::State& state)
+{
+    Game game;
+    if (!start_game_at_16_bits(game)) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    for (auto _ : state) {
+        draw_board(game);
+        SDL_Flip(game.screen);
+    }
+    state.counters["bpp"] = game.screen->format->BitsPerPixel;
+    shut_down(game);
+}
+
+BENCHMARK(board_and_flip);
+BENCHMARK(whole_frame);
+
+}  // namespace
+
+BENCHMARK_MAIN();
