@@ -68,18 +68,26 @@ protected:
         });
         ASSERT_NE(window, None) << (game->running() ? "no window named Tovo appeared"
                                                     : "the game ended before its window appeared");
-        display.focus(window);
         ASSERT_TRUE(poll_frames(start_timeout,
                                 [this](const Frame& shown) {
                                     return bat_top(shown, player_bat_x).has_value();
                                 }))
             << "the player's bat never showed";
+        display.focus(window);
     }
 
     // Takes frames until check accepts one; the last frame taken is in `frame`.
     bool poll_frames(milliseconds timeout, const std::function<bool(const Frame&)>& check)
     {
         return e2e::poll_until(timeout, [&] {
+            // Looked up each time: on sdl12-compat the window that first
+            // carries the name can be replaced by another (SDL 2 recreates
+            // a window for its GL renderer).
+            const Window shown_window = display.find_window("Tovo");
+            if (shown_window == None) {
+                return false;
+            }
+            window = shown_window;
             std::optional<Frame> taken = display.capture(window);
             if (!taken) {
                 return false;
