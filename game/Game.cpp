@@ -96,46 +96,52 @@ std::unique_ptr<KzSprite> load_sprite(const char* path)
 
 // --- Input --------------------------------------------------------------------------
 
-void press_button(Game& game, Uint8 button)
+// What a pad button does; every other button does nothing.
+enum class ButtonRole { bat_up, bat_down, quit, none };
+
+ButtonRole role_of(Uint8 button)
 {
     switch (button) {
     case 0:
     case 10:
     case 14:
-        game.player_direction = -1;
-        break;
+        return ButtonRole::bat_up;
     case 4:
     case 11:
     case 15:
+        return ButtonRole::bat_down;
+    case 8:
+        return ButtonRole::quit;
+    default:
+        return ButtonRole::none;
+    }
+}
+
+// The latest press decides the bat's way.
+void press_button(Game& game, ButtonRole role)
+{
+    switch (role) {
+    case ButtonRole::bat_up:
+        game.player_direction = -1;
+        break;
+    case ButtonRole::bat_down:
         game.player_direction = +1;
         break;
-    case 8:
+    case ButtonRole::quit:
         game.quit = true;
         break;
-    default:
+    case ButtonRole::none:
         break;
     }
 }
 
-void release_button(Game& game, Uint8 button)
+// A release stops the bat only while it goes that button's way.
+void release_button(Game& game, ButtonRole role)
 {
-    switch (button) {
-    case 0:
-    case 10:
-    case 14:
-        if (game.player_direction < 0) {
-            game.player_direction = 0;
-        }
-        break;
-    case 4:
-    case 11:
-    case 15:
-        if (game.player_direction > 0) {
-            game.player_direction = 0;
-        }
-        break;
-    default:
-        break;
+    const bool stops = (role == ButtonRole::bat_up && game.player_direction < 0) ||
+                       (role == ButtonRole::bat_down && game.player_direction > 0);
+    if (stops) {
+        game.player_direction = 0;
     }
 }
 
@@ -242,9 +248,9 @@ void apply_pad_event(Game& game, const SDL_Event& event)
         return;
     }
     if (event.type == SDL_JOYBUTTONDOWN) {
-        press_button(game, button);
+        press_button(game, role_of(button));
     } else {
-        release_button(game, button);
+        release_button(game, role_of(button));
     }
 }
 
