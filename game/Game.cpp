@@ -74,7 +74,7 @@ Sint32 leading_number(const char* text)
 
 // --- Pictures -----------------------------------------------------------------------
 
-// The board in the display format, or a failure line naming the file.
+// The board in the display format; null when it cannot be loaded or converted.
 SDL_Surface* load_board(const char* path)
 {
     SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1);
