@@ -5,6 +5,7 @@
 #include <algorithm>  // Required for: std::max, std::min
 #include <cstddef>    // Required for: std::size_t
 #include <cstring>    // Required for: std::memcpy
+#include <optional>   // Required for: std::optional
 
 namespace {
 
@@ -43,10 +44,14 @@ bool boxes_meet(const Box& mine, const Box& theirs)
            mine.right >= theirs.left && theirs.right >= mine.left;
 }
 
-// Only for boxes that meet. Boxes that only touch give no columns or no rows.
+// The first stage of the pixel tests: nothing when the boxes do not meet.
+// Boxes that only touch give an overlap with no columns or no rows.
 template <typename Box>
-Overlap overlap_of(const Box& mine, const Box& theirs)
+std::optional<Overlap> overlap_of(const Box& mine, const Box& theirs)
 {
+    if (!boxes_meet(mine, theirs)) {
+        return std::nullopt;
+    }
     const Uint32 left = std::max(mine.left, theirs.left);
     const Uint32 right = std::min(mine.right, theirs.right);
     const Uint32 top = std::max(mine.top, theirs.top);
@@ -743,12 +748,11 @@ bool KzSprite::pp_slow_collision(KzSprite* other)
     if (!is_visible() || !other->is_visible()) {
         return false;
     }
-    const CollisionBox mine = own_box();
-    const CollisionBox theirs = box_of(other);
-    if (!boxes_meet(mine, theirs)) {
+    const std::optional<Overlap> found = overlap_of(own_box(), box_of(other));
+    if (!found) {
         return false;
     }
-    const Overlap overlap = overlap_of(mine, theirs);
+    const Overlap& overlap = *found;
     for (Uint32 row = 0; row < overlap.rows; ++row) {
         for (Uint32 column = 0; column < overlap.columns; ++column) {
             const Uint32 my_pixel =
@@ -768,12 +772,11 @@ bool KzSprite::pp_collision(KzSprite* other)
     if (!is_visible() || !other->is_visible()) {
         return false;
     }
-    const CollisionBox mine = own_box();
-    const CollisionBox theirs = box_of(other);
-    if (!boxes_meet(mine, theirs)) {
+    const std::optional<Overlap> found = overlap_of(own_box(), box_of(other));
+    if (!found) {
         return false;
     }
-    const Overlap overlap = overlap_of(mine, theirs);
+    const Overlap& overlap = *found;
     SDL_Surface* my_frame = current_surface;
     SDL_Surface* their_frame = other->current_surface;
     if (my_frame == nullptr || their_frame == nullptr) {
