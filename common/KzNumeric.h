@@ -1,4 +1,4 @@
-// KzNumeric: the float-to-integer conversions of the sprite engine.
+// KzNumeric: the float-to-integer conversions shared by the sprite engine and the game.
 //
 // A C++ cast of a float that does not fit the target type (a negative value
 // to unsigned, NaN, anything beyond the range) is undefined, and x86 and ARM
