@@ -1,5 +1,7 @@
 #include "KzFont.h"
 
+#include "KzBmp.h"  // Required for: load_display_bmp
+
 #include <cstdio>   // Required for: snprintf
 #include <cstring>  // Required for: memset
 #include <fstream>  // Required for: ifstream
@@ -34,11 +36,7 @@ Uint8 code_of(char byte)
 KzFont::KzFont(const char* sheet_path, const char* widths_path)
     : sheet(nullptr)
 {
-    SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromFile(sheet_path, "rb"), 1);
-    if (loaded != nullptr) {
-        sheet = SDL_DisplayFormat(loaded);
-        SDL_FreeSurface(loaded);
-    }
+    sheet = kz::load_display_bmp(sheet_path);
     SDL_Surface* display = SDL_GetVideoSurface();
     if (sheet != nullptr && display != nullptr) {
         SDL_SetColorKey(sheet, colour_key_flags, SDL_MapRGB(display->format, 0, 0, 0));

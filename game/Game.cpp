@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "DesktopPad.h"
+#include "KzBmp.h"      // Required for: load_display_bmp
 #include "KzNumeric.h"  // Required for: wrap_to_unsigned
 #include "Rules.h"
 
@@ -73,18 +74,6 @@ Sint32 leading_number(const char* text)
 }
 
 // --- Pictures -----------------------------------------------------------------------
-
-// The board in the display format; null when it cannot be loaded or converted.
-SDL_Surface* load_board(const char* path)
-{
-    SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1);
-    if (loaded == nullptr) {
-        return nullptr;
-    }
-    SDL_Surface* converted = SDL_DisplayFormat(loaded);
-    SDL_FreeSurface(loaded);
-    return converted;
-}
 
 // A sprite of one frame with black as its transparent colour.
 std::unique_ptr<KzSprite> load_sprite(const char* path)
@@ -184,7 +173,7 @@ bool start_up(Game& game, int argc, char** argv)
         return fail(game, "SDL_SetVideoMode 320x240");
     }
 
-    game.board = load_board("board.bmp");
+    game.board = kz::load_display_bmp("board.bmp");
     if (game.board == nullptr) {
         return fail(game, "board.bmp");
     }

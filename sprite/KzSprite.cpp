@@ -1,5 +1,6 @@
 #include "KzSprite.h"
 
+#include "KzBmp.h"      // Required for: load_display_bmp
 #include "KzNumeric.h"  // Required for: the float-to-integer and wrapping conversions
 
 #include <algorithm>  // Required for: std::max, std::min
@@ -271,12 +272,7 @@ void KzSprite::initialize_sprite()
 
 void KzSprite::load_sheet(const char* path)
 {
-    SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1);
-    if (loaded == nullptr) {
-        return;
-    }
-    sheet = SDL_DisplayFormat(loaded);
-    SDL_FreeSurface(loaded);
+    sheet = kz::load_display_bmp(path);
 }
 
 bool KzSprite::is_loaded() const

@@ -1,0 +1,136 @@
+#include "KzBmp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Fixtures.h"
+
+namespace {
+
+// A well-formed uncompressed BMP of 2 x 2 pixels at bit_count bits, every
+// pixel byte 0xFF; 8 bits or fewer come with a full grey palette.
+std::vector<Uint8> bmp_file(Uint16 bit_count)
+{
+    const Uint32 width = 2;
+    const Uint32 height = 2;
+    const Uint32 row_bytes = (width * bit_count + 31) / 32 * 4;
+    const Uint32 colours = bit_count <= 8 ? 1u << bit_count : 0;
+    const Uint32 offset = 14 + 40 + colours * 4;
+    const Uint32 size = offset + row_bytes * height;
+    std::vector<Uint8> bytes;
+    auto put = [&bytes](Uint32 value, int count) {
+        for (int i = 0; i < count; ++i) {
+            bytes.push_back(static_cast<Uint8>(value >> (8 * i)));
+        }
+    };
+    put('B', 1);
+    put('M', 1);
+    put(size, 4);
+    put(0, 4);
+    put(offset, 4);
+    put(40, 4);
+    put(width, 4);
+    put(height, 4);
+    put(1, 2);
+    put(bit_count, 2);
+    put(0, 4);  // no compression
+    put(row_bytes * height, 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(colours, 4);
+    put(0, 4);
+    for (Uint32 i = 0; i < colours; ++i) {
+        const Uint32 grey = i * 255 / (colours - 1);
+        put(grey | grey << 8 | grey << 16, 4);
+    }
+    bytes.resize(size, 0xFF);
+    return bytes;
+}
+
+void write_file(const std::string& path, const std::vector<Uint8>& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::fclose(file);
+}
+
+class BmpLoad : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override { screen = fixtures::start_video(32, 32, GetParam()); }
+    void TearDown() override { fixtures::stop_video(); }
+    SDL_Surface* screen = nullptr;
+};
+
+TEST_P(BmpLoad, WellFormedFilesOfEveryBitCountLoadInTheDisplayFormat)
+{
+    ASSERT_NE(screen, nullptr);
+    const std::string folder = fixtures::temporary_folder();
+    for (Uint16 bit_count : {1, 4, 8, 16, 24, 32}) {
+        const std::string path = folder + "/" + std::to_string(bit_count) + ".bmp";
+        write_file(path, bmp_file(bit_count));
+        SDL_Surface* picture = kz::load_display_bmp(path.c_str());
+        ASSERT_NE(picture, nullptr) << bit_count << " bits: " << SDL_GetError();
+        EXPECT_EQ(picture->format->BitsPerPixel, screen->format->BitsPerPixel);
+        EXPECT_EQ(picture->w, 2);
+        SDL_FreeSurface(picture);
+        std::remove(path.c_str());
+    }
+}
+
+// Files whose bit count SDL 1.2.15 reads into a surface that its conversion
+// crashes on (8 bits or fewer with no palette, or a pixel size that does not
+// match the bit count); sdl12-compat refuses them at the load.
+TEST_P(BmpLoad, MalformedBitCountsAreRefusedWithAReason)
+{
+    ASSERT_NE(screen, nullptr);
+    for (const char* name : {"bitcount-0x0804.bmp", "bitcount-0x0808.bmp",
+                             "bitcount-0x0101.bmp", "bitcount-0x000c.bmp"}) {
+        const std::string path = std::string(TOVO_TEST_DATA) + "/" + name;
+        SDL_ClearError();
+        EXPECT_EQ(kz::load_display_bmp(path.c_str()), nullptr) << name;
+        EXPECT_STRNE(SDL_GetError(), "") << name;
+    }
+}
+
+TEST_P(BmpLoad, AMissingFileIsReportedAsAFileThatCannotBeOpened)
+{
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(kz::load_display_bmp("no-such-picture.bmp"), nullptr);
+    EXPECT_NE(std::string(SDL_GetError()).find("no-such-picture.bmp"), std::string::npos)
+        << SDL_GetError();
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, BmpLoad, ::testing::Values(8, 16, 32));
+
+TEST(BmpFormat, OnlyConsistentFormatsAreConvertible)
+{
+    SDL_Color grey = {128, 128, 128, 0};
+    SDL_Palette palette = {1, &grey};
+    SDL_Palette empty = {0, nullptr};
+    struct Case {
+        Uint8 bits, bytes;
+        SDL_Palette* palette;
+        bool convertible;
+    };
+    const Case cases[] = {
+        {8, 1, &palette, true},  {8, 1, nullptr, false}, {8, 1, &empty, false},
+        {4, 1, &palette, false}, {4, 1, nullptr, false}, {15, 2, nullptr, true},
+        {16, 2, nullptr, true},  {16, 1, nullptr, false}, {12, 2, nullptr, false},
+        {24, 3, nullptr, true},  {32, 4, nullptr, true},  {1, 33, nullptr, false},
+        {32, 3, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SDL_PixelFormat format = {};
+        format.BitsPerPixel = c.bits;
+        format.BytesPerPixel = c.bytes;
+        format.palette = c.palette;
+        EXPECT_EQ(kz::is_convertible_format(format), c.convertible)
+            << int(c.bits) << " bits in " << int(c.bytes) << " bytes";
+    }
+}
+
+}  // namespace
