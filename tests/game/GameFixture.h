@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "Fixtures.h"
-#include "Game.h"
+#include "FrameLoop.h"
+#include "GameState.h"
+#include "StartUp.h"
 #include "TestClock.h"
 
 class GameTest : public ::testing::Test {
@@ -34,7 +36,7 @@ protected:
     void TearDown() override
     {
         if (started) {
-            shut_down(game);
+            tovo::shut_down(game);
         }
         EXPECT_EQ(chdir(previous_folder.c_str()), 0);
     }
@@ -89,7 +91,7 @@ protected:
             argv.push_back(&argument[0]);
         }
         argv.push_back(nullptr);
-        started = start_up(game, static_cast<int>(arguments.size()), argv.data());
+        started = tovo::start_up(game, static_cast<int>(arguments.size()), argv.data());
         return started;
     }
 
@@ -108,11 +110,11 @@ protected:
     void frames(int count)
     {
         for (int i = 0; i < count; ++i) {
-            run_frame(game);
+            tovo::run_frame(game);
         }
     }
 
-    Game game;
+    tovo::Game game;
     bool started = false;
     std::string folder;
     std::string previous_folder;
