@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DesktopPad.h"
 #include "Fixtures.h"
 #include "FrameLoop.h"
 #include "GameState.h"
@@ -95,17 +96,26 @@ protected:
         return started;
     }
 
+    // A button event of the pad, as the pad queues it.
     void push_button(Uint8 type, Uint8 button)
     {
-        SDL_Event event = {};
-        event.jbutton.type = type;
-        event.jbutton.which = 0;
-        event.jbutton.button = button;
-        event.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SDL_Event event = tovo::pad_button_event(type, button);
         ASSERT_EQ(SDL_PushEvent(&event), 0);
     }
     void press(Uint8 button) { push_button(SDL_JOYBUTTONDOWN, button); }
     void release(Uint8 button) { push_button(SDL_JOYBUTTONUP, button); }
+
+    // A key event of the desktop's keyboard, which the game's input translates.
+    void push_key(Uint8 type, SDLKey key)
+    {
+        SDL_Event event = {};
+        event.key.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+    }
+    void press_key(SDLKey key) { push_key(SDL_KEYDOWN, key); }
+    void release_key(SDLKey key) { push_key(SDL_KEYUP, key); }
 
     void frames(int count)
     {
