@@ -7,7 +7,7 @@ namespace {
 
 using fixtures::pixel_at;
 
-TEST(DifficultyTest, ComesFromTheFirstArgumentClampedToOneToEight)
+TEST(DifficultyTest, ComesFromTheFirstArgumentNegativeGivesOneAboveEightGivesEight)
 {
     const struct {
         std::vector<std::string> arguments;
