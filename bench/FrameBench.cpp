@@ -8,13 +8,15 @@
 
 #include <cstdlib>
 
-#include "Game.h"
+#include "FrameLoop.h"
+#include "GameState.h"
+#include "StartUp.h"
 #include "TestClock.h"
 
 namespace {
 
 // Sets a 16-bit mode first: the game asks for the display's current depth.
-bool start_game_at_16_bits(Game& game)
+bool start_game_at_16_bits(tovo::Game& game)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     if (chdir(TOVO_RUN_DIR) != 0 || SDL_Init(SDL_INIT_VIDEO) < 0 ||
@@ -23,12 +25,12 @@ bool start_game_at_16_bits(Game& game)
     }
     char name[] = "tovo";
     char* argv[] = {name, nullptr};
-    return start_up(game, 1, argv);
+    return tovo::start_up(game, 1, argv);
 }
 
 void whole_frame(benchmark::State& state)
 {
-    Game game;
+    tovo::Game game;
     if (!start_game_at_16_bits(game)) {
         state.SkipWithError("the game did not start");
         return;
@@ -40,25 +42,25 @@ void whole_frame(benchmark::State& state)
             direction = -direction;
         }
         game.player_direction = direction;
-        run_frame(game);
+        tovo::run_frame(game);
     }
     state.counters["bpp"] = game.screen->format->BitsPerPixel;
-    shut_down(game);
+    tovo::shut_down(game);
 }
 
 void board_and_flip(benchmark::State& state)
 {
-    Game game;
+    tovo::Game game;
     if (!start_game_at_16_bits(game)) {
         state.SkipWithError("the game did not start");
         return;
     }
     for (auto _ : state) {
-        draw_board(game);
+        tovo::draw_board(game);
         SDL_Flip(game.screen);
     }
     state.counters["bpp"] = game.screen->format->BitsPerPixel;
-    shut_down(game);
+    tovo::shut_down(game);
 }
 
 BENCHMARK(board_and_flip);

@@ -1,31 +1,23 @@
 #include "DesktopPad.h"
 
+#include "PadButtons.h"  // Required for: ButtonRole, first_button_of
+
+namespace tovo {
+
 namespace {
 
-const Uint8 no_button = 0xFF;
-
-Uint8 button_of_key(SDLKey key)
+ButtonRole role_of_key(SDLKey key)
 {
     switch (key) {
     case SDLK_UP:
-        return 0;
+        return ButtonRole::bat_up;
     case SDLK_DOWN:
-        return 4;
+        return ButtonRole::bat_down;
     case SDLK_ESCAPE:
-        return 8;
+        return ButtonRole::quit;
     default:
-        return no_button;
+        return ButtonRole::none;
     }
-}
-
-SDL_Event button_event(Uint8 type, Uint8 button)
-{
-    SDL_Event event = {};
-    event.jbutton.type = type;
-    event.jbutton.which = 0;
-    event.jbutton.button = button;
-    event.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    return event;
 }
 
 }  // namespace
@@ -35,17 +27,29 @@ void translate_desktop_event(SDL_Event& event)
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-        const Uint8 button = button_of_key(event.key.keysym.sym);
-        if (button != no_button) {
+        const ButtonRole role = role_of_key(event.key.keysym.sym);
+        if (role != ButtonRole::none) {
             const Uint8 type = event.type == SDL_KEYDOWN ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-            event = button_event(type, button);
+            event = pad_button_event(type, first_button_of(role));
         }
         break;
     }
     case SDL_QUIT:
-        event = button_event(SDL_JOYBUTTONDOWN, 8);
+        event = pad_button_event(SDL_JOYBUTTONDOWN, first_button_of(ButtonRole::quit));
         break;
     default:
         break;
     }
 }
+
+SDL_Event pad_button_event(Uint8 type, Uint8 button)
+{
+    SDL_Event event = {};
+    event.jbutton.type = type;
+    event.jbutton.which = 0;
+    event.jbutton.button = button;
+    event.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return event;
+}
+
+}  // namespace tovo

@@ -4,6 +4,8 @@
 
 #include "KzNumeric.h"  // Required for: wrap_to_unsigned
 
+namespace tovo {
+
 namespace {
 
 const Uint32 serve_pause_ms = 2000;
@@ -23,7 +25,28 @@ void serve(Game& game, int x, float x_velocity)
     ball.set_auto_move(ball_move_interval_ms);
 }
 
+// The lowest top y of a bat that keeps one pixel row free below it:
+// screen_height - height - 1, in unsigned arithmetic.
+Uint32 lowest_top(const Game& game, const KzSprite& bat)
+{
+    return game.screen_height - kz::wrap_to_unsigned(bat.get_height()) - 1;
+}
+
 }  // namespace
+
+void move_player_bat(Game& game)
+{
+    KzSprite& bat = *game.player_bat;
+    game.player_bat_y = bat.get_y() + game.player_direction;
+    if (game.player_bat_y <= 0) {
+        game.player_bat_y = 1;
+    }
+    const Uint32 lowest = lowest_top(game, bat);
+    if (kz::wrap_to_unsigned(game.player_bat_y) > lowest) {
+        game.player_bat_y = static_cast<Sint32>(lowest);
+    }
+    bat.set_world_position(bat.get_x(), game.player_bat_y);
+}
 
 void follow_ball_with_computer_bat(Game& game)
 {
@@ -104,3 +127,5 @@ void print_scores(Game& game)
     game.font->print_integer(game.computer_score, static_cast<int>(game.screen_width / 4), 5);
     game.font->print_integer(game.player_score, static_cast<int>(game.screen_width * 3 / 4), 5);
 }
+
+}  // namespace tovo

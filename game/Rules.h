@@ -3,15 +3,22 @@
 // The left-hand bat is the computer's, the right-hand bat the player's. A ball
 // that leaves the table on the left is a point for the player, on the right a
 // point for the computer. Limits that involve the screen size are computed in
-// unsigned arithmetic, as the screen size is unsigned.
+// unsigned arithmetic, as the screen size is unsigned: a bat's lowest top is
+// screen_height - its height - 1, so both bats keep the last row free.
 #ifndef TOVO_RULES_H
 #define TOVO_RULES_H
 
-#include "Game.h"
+#include "GameState.h"
+
+namespace tovo {
+
+// Moves the player's bat one pixel the held way (player_direction), between
+// y = 1 and its lowest top; a still bat is brought back between them too.
+void move_player_bat(Game& game);
 
 // While the ball moves left and is within reach (difficulty eighths of the
 // width), the computer's bat moves one pixel to bring its middle level with
-// the ball's top edge, staying between 0 and screen_height - height - 1.
+// the ball's top edge, staying between 0 and its lowest top.
 void follow_ball_with_computer_bat(Game& game);
 
 // A ball at y <= 1 is put at y = 2 and turned.
@@ -21,7 +28,9 @@ void bounce_off_top_wall(Game& game);
 // screen_height - height - 2 and turned.
 void bounce_off_bottom_wall(Game& game);
 
-// A ball whose x is below 2 is a point for the player, served again from the left.
+// A ball whose x is below 2 is a point for the player, served again from the
+// left. A serve stops the ball, pauses the whole game 2 s, then starts the
+// ball from the edge at a height of rand() modulo screen_height, downwards.
 void score_goal_on_left(Game& game);
 
 // A ball whose x is beyond screen_width - 5 is a point for the computer,
@@ -36,5 +45,7 @@ void turn_ball_at_bats(Game& game);
 // Prints the computer's score at a quarter of the width and the player's at
 // three quarters, 5 pixels from the top.
 void print_scores(Game& game);
+
+}  // namespace tovo
 
 #endif

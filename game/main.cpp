@@ -1,8 +1,8 @@
 // Tovo: a two-bat table-tennis arcade game.
 //   tovo [difficulty]   difficulty 0 to 8, default 5
-#include "Game.h"
+#include "Run.h"  // Required for: run_game
 
 int main(int argc, char** argv)
 {
-    return run_game(argc, argv);
+    return tovo::run_game(argc, argv);
 }

@@ -30,7 +30,7 @@ TEST(DesktopPadTest, ArrowsAndEscapeBecomeButtonsOfJoystickZero)
     };
     for (const auto& c : cases) {
         SDL_Event event = key_event(c.key_type, c.key);
-        translate_desktop_event(event);
+        tovo::translate_desktop_event(event);
         EXPECT_EQ(event.type, c.button_type) << c.key;
         EXPECT_EQ(event.jbutton.button, c.button) << c.key;
         EXPECT_EQ(event.jbutton.which, 0);
@@ -42,7 +42,7 @@ TEST(DesktopPadTest, TheCloseRequestPressesTheQuitButton)
 {
     SDL_Event event = {};
     event.type = SDL_QUIT;
-    translate_desktop_event(event);
+    tovo::translate_desktop_event(event);
     EXPECT_EQ(event.type, SDL_JOYBUTTONDOWN);
     EXPECT_EQ(event.jbutton.button, 8);
 }
@@ -50,7 +50,7 @@ TEST(DesktopPadTest, TheCloseRequestPressesTheQuitButton)
 TEST(DesktopPadTest, OtherKeysAndRealJoystickEventsPassUnchanged)
 {
     SDL_Event other = key_event(SDL_KEYDOWN, SDLK_SPACE);
-    translate_desktop_event(other);
+    tovo::translate_desktop_event(other);
     EXPECT_EQ(other.type, SDL_KEYDOWN);
     EXPECT_EQ(other.key.keysym.sym, SDLK_SPACE);
 
@@ -58,7 +58,7 @@ TEST(DesktopPadTest, OtherKeysAndRealJoystickEventsPassUnchanged)
     pad.jbutton.type = SDL_JOYBUTTONUP;
     pad.jbutton.which = 0;
     pad.jbutton.button = 14;
-    translate_desktop_event(pad);
+    tovo::translate_desktop_event(pad);
     EXPECT_EQ(pad.type, SDL_JOYBUTTONUP);
     EXPECT_EQ(pad.jbutton.button, 14);
 }

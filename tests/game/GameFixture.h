@@ -10,8 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "DesktopPad.h"
 #include "Fixtures.h"
-#include "Game.h"
+#include "FrameLoop.h"
+#include "GameState.h"
+#include "Run.h"
+#include "StartUp.h"
 #include "TestClock.h"
 
 class GameTest : public ::testing::Test {
@@ -34,7 +38,7 @@ protected:
     void TearDown() override
     {
         if (started) {
-            shut_down(game);
+            tovo::shut_down(game);
         }
         EXPECT_EQ(chdir(previous_folder.c_str()), 0);
     }
@@ -89,30 +93,39 @@ protected:
             argv.push_back(&argument[0]);
         }
         argv.push_back(nullptr);
-        started = start_up(game, static_cast<int>(arguments.size()), argv.data());
+        started = tovo::start_up(game, static_cast<int>(arguments.size()), argv.data());
         return started;
     }
 
+    // A button event of the pad, as the pad queues it.
     void push_button(Uint8 type, Uint8 button)
     {
-        SDL_Event event = {};
-        event.jbutton.type = type;
-        event.jbutton.which = 0;
-        event.jbutton.button = button;
-        event.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SDL_Event event = tovo::pad_button_event(type, button);
         ASSERT_EQ(SDL_PushEvent(&event), 0);
     }
     void press(Uint8 button) { push_button(SDL_JOYBUTTONDOWN, button); }
     void release(Uint8 button) { push_button(SDL_JOYBUTTONUP, button); }
 
+    // A key event of the desktop's keyboard, which the game's input translates.
+    void push_key(Uint8 type, SDLKey key)
+    {
+        SDL_Event event = {};
+        event.key.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+    }
+    void press_key(SDLKey key) { push_key(SDL_KEYDOWN, key); }
+    void release_key(SDLKey key) { push_key(SDL_KEYUP, key); }
+
     void frames(int count)
     {
         for (int i = 0; i < count; ++i) {
-            run_frame(game);
+            tovo::run_frame(game);
         }
     }
 
-    Game game;
+    tovo::Game game;
     bool started = false;
     std::string folder;
     std::string previous_folder;

@@ -1,7 +1,48 @@
 // One event per frame, the button table, quitting and the player's bat.
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
 #include "GameFixture.h"
 
 namespace {
+
+// Ends the test executable with a message when the code in its scope has not
+// returned within the time limit, so that a loop that never ends fails the run
+// instead of hanging it.
+class Watchdog {
+public:
+    Watchdog(const char* what, std::chrono::seconds limit)
+        : guard([this, what, limit] {
+              std::unique_lock<std::mutex> lock(mutex);
+              if (!finished.wait_for(lock, limit, [this] { return returned; })) {
+                  std::fprintf(stderr, "%s did not return within %d s\n", what,
+                               static_cast<int>(limit.count()));
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            returned = true;
+        }
+        finished.notify_one();
+        guard.join();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool returned = false;
+    std::thread guard;  // last, so that it starts once the rest is made
+};
 
 class InputTest : public GameTest {
 protected:
@@ -9,6 +50,13 @@ protected:
     {
         GameTest::SetUp();
         ASSERT_TRUE(start());
+    }
+
+    // The frame loop, which must end by itself once quit is pressed.
+    void play_until_quit()
+    {
+        const Watchdog watchdog("play() after the quit button", std::chrono::seconds(10));
+        tovo::play(game);
     }
 };
 
@@ -49,10 +97,7 @@ TEST_F(InputTest, EventsQueuedTogetherArriveInSuccessiveFrames)
 
 TEST_F(InputTest, OtherEventsAreConsumedWithoutEffect)
 {
-    SDL_Event key = {};
-    key.type = SDL_KEYDOWN;
-    key.key.keysym.sym = SDLK_a;
-    ASSERT_EQ(SDL_PushEvent(&key), 0);
+    press_key(SDLK_a);
     press(4);
     frames(1);
     EXPECT_EQ(game.player_direction, 0) << "the key took this frame's event";
@@ -65,7 +110,7 @@ TEST_F(InputTest, TheQuitButtonFinishesItsFrameThenEndsTheLoop)
     press(8);
     const Uint32 calls_before = test_clock::delay_calls();
     fixtures::clear(game.screen, fixtures::Rgb{0, 0, 0});
-    play(game);
+    play_until_quit();
     EXPECT_TRUE(game.quit);
     EXPECT_EQ(test_clock::delay_calls(), calls_before + 1) << "exactly one frame, with its sleep";
     EXPECT_EQ(fixtures::pixel_at(game.screen, 100, 100), fixtures::displayed(board_colour)) << "the frame was drawn";
@@ -76,25 +121,19 @@ TEST_F(InputTest, TheWindowsCloseRequestQuits)
     SDL_Event event = {};
     event.type = SDL_QUIT;
     ASSERT_EQ(SDL_PushEvent(&event), 0);
-    play(game);
+    play_until_quit();
     EXPECT_TRUE(game.quit);
 }
 
 TEST_F(InputTest, TheDesktopKeysMoveTheBatAndQuit)
 {
-    SDL_Event event = {};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = SDLK_DOWN;
-    ASSERT_EQ(SDL_PushEvent(&event), 0);
+    press_key(SDLK_DOWN);
     frames(3);
     EXPECT_EQ(game.player_bat->get_y(), 113);
-    event.type = SDL_KEYUP;
-    ASSERT_EQ(SDL_PushEvent(&event), 0);
+    release_key(SDLK_DOWN);
     frames(2);
     EXPECT_EQ(game.player_bat->get_y(), 113);
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = SDLK_ESCAPE;
-    ASSERT_EQ(SDL_PushEvent(&event), 0);
+    press_key(SDLK_ESCAPE);
     frames(1);
     EXPECT_TRUE(game.quit);
 }

@@ -21,15 +21,13 @@ protected:
         game.ball->set_velocities(x_velocity, y_velocity);
     }
 
-    // The height of the next serve: rand() is never seeded by the game, so the
-    // test sets the generator to a known state and draws the same number.
-    int next_serve_height()
-    {
-        std::srand(7);
-        const int height = std::rand() % 240;
-        std::srand(7);
-        return height;
-    }
+    // The game never seeds rand(), so every run serves from the generator's
+    // default state, that of srand(1). From there the C library's rand()
+    // (glibc, on x86 and ARM alike) draws 1804289383, 846930886, 1681692777:
+    // modulo the screen height of 240, the serves of a run come at these
+    // heights, in this order.
+    static constexpr int serve_heights_of_a_run[] = {103, 166, 57};
+    void serve_as_a_run_does() { std::srand(1); }
 };
 
 TEST_F(RulesTest, TheComputersBatFollowsALeftMovingBallWithinItsReach)
@@ -124,7 +122,7 @@ TEST_F(RulesTest, TheGoalLinesAreTwoOnTheLeftAndThreeHundredFifteenOnTheRight)
 
 TEST_F(RulesTest, AServeFromTheLeftPausesThenSendsTheBallTowardsThePlayer)
 {
-    const int height = next_serve_height();
+    serve_as_a_run_does();
     place_ball(1.5f, 100.0f, -4.3f, -2.8f);
     game.ball->make_invisible();
     const Uint32 delayed_before = test_clock::delayed();
@@ -132,7 +130,7 @@ TEST_F(RulesTest, AServeFromTheLeftPausesThenSendsTheBallTowardsThePlayer)
     EXPECT_EQ(game.player_score, 1);
     EXPECT_EQ(test_clock::delayed() - delayed_before, 2000u);
     EXPECT_EQ(game.ball->x, 5.0f);
-    EXPECT_EQ(game.ball->y, static_cast<float>(height));
+    EXPECT_EQ(game.ball->y, static_cast<float>(serve_heights_of_a_run[0]));
     EXPECT_EQ(game.ball->x_velocity, 4.3f);
     EXPECT_EQ(game.ball->y_velocity, 2.8f);
     EXPECT_TRUE(game.ball->is_visible());
@@ -143,28 +141,38 @@ TEST_F(RulesTest, AServeFromTheLeftPausesThenSendsTheBallTowardsThePlayer)
 
 TEST_F(RulesTest, AServeFromTheRightSendsTheBallTowardsTheComputer)
 {
-    const int height = next_serve_height();
+    serve_as_a_run_does();
     place_ball(316.0f, 100.0f, 4.3f, -2.8f);
     score_goal_on_right(game);
     EXPECT_EQ(game.computer_score, 1);
     EXPECT_EQ(game.ball->x, 315.0f);
-    EXPECT_EQ(game.ball->y, static_cast<float>(height));
+    EXPECT_EQ(game.ball->y, static_cast<float>(serve_heights_of_a_run[0]));
     EXPECT_EQ(game.ball->x_velocity, -4.3f);
     EXPECT_EQ(game.ball->y_velocity, 2.8f);
     score_goal_on_right(game);  // 315.0 itself is no goal
     EXPECT_EQ(game.computer_score, 1);
 }
 
+TEST_F(RulesTest, SuccessiveServesComeAtTheHeightsOfARun)
+{
+    serve_as_a_run_does();
+    for (int height : serve_heights_of_a_run) {
+        place_ball(1.0f, 100.0f, -4.3f, 2.8f);
+        score_goal_on_left(game);
+        EXPECT_EQ(game.ball->y, static_cast<float>(height));
+    }
+}
+
 TEST_F(RulesTest, TheServedBallMovesInTheFrameOfThePoint)
 {
-    const int height = next_serve_height();
+    serve_as_a_run_does();
     frames(1);
     place_ball(1.0f, 100.0f, -4.3f, 2.8f);
     frames(1);
     EXPECT_EQ(game.player_score, 1);
     // The ball's timer was off for the 2 s pause, so it moves at once.
     EXPECT_FLOAT_EQ(game.ball->x, 9.3f);
-    EXPECT_FLOAT_EQ(game.ball->y, static_cast<float>(height) + 2.8f);
+    EXPECT_FLOAT_EQ(game.ball->y, static_cast<float>(serve_heights_of_a_run[0]) + 2.8f);
 }
 
 }  // namespace

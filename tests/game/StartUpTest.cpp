@@ -7,7 +7,7 @@ namespace {
 
 using fixtures::pixel_at;
 
-TEST(DifficultyTest, ComesFromTheFirstArgumentClampedToOneToEight)
+TEST(DifficultyTest, ComesFromTheFirstArgumentNegativeGivesOneAboveEightGivesEight)
 {
     const struct {
         std::vector<std::string> arguments;
@@ -27,7 +27,7 @@ TEST(DifficultyTest, ComesFromTheFirstArgumentClampedToOneToEight)
         for (std::string& argument : arguments) {
             argv.push_back(&argument[0]);
         }
-        EXPECT_EQ(difficulty_from_command_line(static_cast<int>(argv.size()), argv.data()),
+        EXPECT_EQ(tovo::difficulty_from_command_line(static_cast<int>(argv.size()), argv.data()),
                   c.difficulty)
             << (c.arguments.empty() ? "(none)" : c.arguments[0]);
     }
@@ -155,7 +155,7 @@ TEST_F(StartUpTest, ARunThatCannotStartExitsWithStatusOne)
     char name[] = "tovo";
     char* argv[] = {name, nullptr};
     testing::internal::CaptureStderr();
-    EXPECT_EQ(run_game(1, argv), 1);
+    EXPECT_EQ(tovo::run_game(1, argv), 1);
     testing::internal::GetCapturedStderr();
 }
 

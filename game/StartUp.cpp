@@ -1,17 +1,17 @@
-#include "Game.h"
+#include "StartUp.h"
 
 #include <climits>
 #include <cstdio>
 
-#include "DesktopPad.h"
+#include "FrameLoop.h"  // Required for: shut_down
 #include "KzBmp.h"      // Required for: load_display_bmp
 #include "KzNumeric.h"  // Required for: wrap_to_unsigned
-#include "Rules.h"
+
+namespace tovo {
 
 namespace {
 
 const char* const caption = "Tovo";
-const Uint8 highest_pad_button = 15;
 
 // --- Start-up failures --------------------------------------------------------
 
@@ -83,60 +83,7 @@ std::unique_ptr<KzSprite> load_sprite(const char* path)
     return sprite;
 }
 
-// --- Input --------------------------------------------------------------------------
-
-// What a pad button does; every other button does nothing.
-enum class ButtonRole { bat_up, bat_down, quit, none };
-
-ButtonRole role_of(Uint8 button)
-{
-    switch (button) {
-    case 0:
-    case 10:
-    case 14:
-        return ButtonRole::bat_up;
-    case 4:
-    case 11:
-    case 15:
-        return ButtonRole::bat_down;
-    case 8:
-        return ButtonRole::quit;
-    default:
-        return ButtonRole::none;
-    }
-}
-
-// The latest press decides the bat's way.
-void press_button(Game& game, ButtonRole role)
-{
-    switch (role) {
-    case ButtonRole::bat_up:
-        game.player_direction = -1;
-        break;
-    case ButtonRole::bat_down:
-        game.player_direction = +1;
-        break;
-    case ButtonRole::quit:
-        game.quit = true;
-        break;
-    case ButtonRole::none:
-        break;
-    }
-}
-
-// A release stops the bat only while it goes that button's way.
-void release_button(Game& game, ButtonRole role)
-{
-    const bool stops = (role == ButtonRole::bat_up && game.player_direction < 0) ||
-                       (role == ButtonRole::bat_down && game.player_direction > 0);
-    if (stops) {
-        game.player_direction = 0;
-    }
-}
-
 }  // namespace
-
-// --- Start-up ---------------------------------------------------------------------------
 
 Sint32 difficulty_from_command_line(int argc, char** argv)
 {
@@ -190,6 +137,7 @@ bool start_up(Game& game, int argc, char** argv)
     if (!fits_between_walls(game, *game.ball, 2)) {
         return fail_limit(game, "ball.bmp", "the ball must be at most", game.screen_height - 2);
     }
+    // The first serve, made as the ball is created: no pause, no random height.
     game.ball->set_velocities(game.serve_x_speed, game.serve_y_speed);
     game.ball->set_auto_move(20);
     game.ball->set_world_position(5, 5);
@@ -215,116 +163,4 @@ bool start_up(Game& game, int argc, char** argv)
     return true;
 }
 
-// --- The frame ----------------------------------------------------------------------------
-
-void take_input(Game& game)
-{
-    SDL_Event event;
-    if (SDL_PollEvent(&event) == 0) {
-        return;
-    }
-    translate_desktop_event(event);
-    apply_pad_event(game, event);
-}
-
-void apply_pad_event(Game& game, const SDL_Event& event)
-{
-    if (event.type != SDL_JOYBUTTONDOWN && event.type != SDL_JOYBUTTONUP) {
-        return;
-    }
-    const Uint8 button = event.jbutton.button;
-    if (button > highest_pad_button) {
-        return;
-    }
-    if (event.type == SDL_JOYBUTTONDOWN) {
-        press_button(game, role_of(button));
-    } else {
-        release_button(game, role_of(button));
-    }
-}
-
-void move_player_bat(Game& game)
-{
-    KzSprite& bat = *game.player_bat;
-    game.player_bat_y = bat.get_y() + game.player_direction;
-    if (game.player_bat_y <= 0) {
-        game.player_bat_y = 1;
-    }
-    const Uint32 lowest = lowest_top(game, bat);
-    if (kz::wrap_to_unsigned(game.player_bat_y) > lowest) {
-        game.player_bat_y = static_cast<Sint32>(lowest);
-    }
-    bat.set_world_position(bat.get_x(), game.player_bat_y);
-}
-
-Uint32 lowest_top(const Game& game, const KzSprite& sprite)
-{
-    return game.screen_height - kz::wrap_to_unsigned(sprite.get_height()) - 1;
-}
-
-void draw_board(Game& game)
-{
-    SDL_UpperBlit(game.board, nullptr, game.screen, nullptr);
-}
-
-void update_sprites(Game& game)
-{
-    game.ball->update_everything();
-    game.player_bat->update_everything();
-    game.computer_bat->update_everything();
-}
-
-void show_frame(Game& game)
-{
-    SDL_Flip(game.screen);
-    SDL_Delay(5);
-}
-
-void run_frame(Game& game)
-{
-    take_input(game);
-    move_player_bat(game);
-    follow_ball_with_computer_bat(game);
-    draw_board(game);
-    bounce_off_top_wall(game);
-    bounce_off_bottom_wall(game);
-    score_goal_on_left(game);
-    score_goal_on_right(game);
-    turn_ball_at_bats(game);
-    print_scores(game);
-    update_sprites(game);
-    show_frame(game);
-}
-
-void play(Game& game)
-{
-    while (!game.quit) {
-        run_frame(game);
-    }
-}
-
-// --- Shutdown -------------------------------------------------------------------------------
-
-void shut_down(Game& game)
-{
-    SDL_FreeSurface(game.board);
-    game.board = nullptr;
-    // The font and the sprites own surfaces: they go while SDL is still up.
-    game.font.reset();
-    game.ball.reset();
-    game.player_bat.reset();
-    game.computer_bat.reset();
-    SDL_Quit();
-    game.screen = nullptr;
-}
-
-int run_game(int argc, char** argv)
-{
-    Game game;
-    if (!start_up(game, argc, argv)) {
-        return 1;
-    }
-    play(game);
-    shut_down(game);
-    return 0;
-}
+}  // namespace tovo

@@ -1,0 +1,27 @@
+// Input: the one event of a frame, acted on as a press or a release of a pad
+// button.
+//
+// The latest press decides the way the player's bat goes; a release stops the
+// bat only while it goes that button's way; the quit button ends the loop
+// after the frame in which it is pressed. What each button does is the pad's
+// table (PadButtons.h).
+#ifndef TOVO_INPUT_H
+#define TOVO_INPUT_H
+
+#include <SDL/SDL.h>  // Required for: SDL_Event
+
+#include "GameState.h"
+
+namespace tovo {
+
+// Polls at most one event and acts on it, after the desktop translation
+// (DesktopPad.h); whatever else is queued waits for the following frames.
+void take_input(Game& game);
+
+// A button event of the pad: presses and releases of the bat and quit buttons.
+// Every other event, and every button outside the pad's table, does nothing.
+void apply_pad_event(Game& game, const SDL_Event& event);
+
+}  // namespace tovo
+
+#endif
