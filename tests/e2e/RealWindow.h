@@ -19,44 +19,22 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
+
+#include "Pixels.h"
+#include "Rgb.h"
 
 namespace e2e {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-struct Rgb {
-    std::uint8_t red, green, blue;
-    bool operator==(const Rgb& other) const
-    {
-        return red == other.red && green == other.green && blue == other.blue;
-    }
-    bool operator!=(const Rgb& other) const { return !(*this == other); }
-};
-std::ostream& operator<<(std::ostream& out, const Rgb& colour);
+// The support library's colour and BMP reader.
+using fixtures::Picture;
+using fixtures::Rgb;
 
-// --- Pictures ---------------------------------------------------------------------
-
-// A BMP file read into 8-bit channels, whatever its depth.
-class Picture {
-public:
-    explicit Picture(const std::string& path);  // empty when unreadable; see error()
-
-    bool loaded() const { return !pixels.empty(); }
-    const std::string& error() const { return failure; }
-    int width() const { return columns; }
-    int height() const { return rows; }
-    Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y * columns + x)]; }
-
-private:
-    int columns = 0;
-    int rows = 0;
-    std::vector<Rgb> pixels;
-    std::string failure;
-};
+// --- Frames ------------------------------------------------------------------------
 
 // One frame as the X server holds it. Channels are widened to 8 bits by
 // shifting, so that shown() of a picture's colour compares exactly.
