@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -464,6 +465,41 @@ std::optional<int> GameProcess::wait_for_exit(milliseconds timeout)
         return status.has_value();
     });
     return status;
+}
+
+// --- The game's window -------------------------------------------------------------------
+
+GameWindow::GameWindow(VirtualDisplay& display, const std::string& name)
+    : display(display), name(name)
+{
+}
+
+bool GameWindow::wait_until_shown(milliseconds timeout, GameProcess& game)
+{
+    window = None;
+    last_frame.reset();
+    poll_until(timeout, [&] {
+        window = display.find_window(name);
+        return window != None || !game.running();
+    });
+    return window != None;
+}
+
+bool GameWindow::poll_frames(milliseconds timeout, const std::function<bool(const Frame&)>& check)
+{
+    return poll_until(timeout, [&] {
+        const Window found = display.find_window(name);
+        if (found == None) {
+            return false;
+        }
+        window = found;
+        std::optional<Frame> taken = display.capture(window);
+        if (!taken) {
+            return false;
+        }
+        last_frame = std::move(taken);
+        return check(*last_frame);
+    });
 }
 
 // --- Waiting -------------------------------------------------------------------------------
