@@ -30,6 +30,8 @@
 #include <vector>
 
 #include "KzSprite.h"
+#include "Pixels.h"
+#include "TemporaryFolder.h"
 
 namespace {
 
@@ -44,9 +46,8 @@ public:
 
 using Sprite = std::unique_ptr<BenchSprite>;
 
-// Where the checkerboards are written: a fresh folder, removed at exit.
+// Where the checkerboards are written, in a folder that main() makes.
 struct Pictures {
-    std::string folder;
     std::string even;  // opaque where x + y is even
     std::string odd;   // opaque where x + y is odd
 };
@@ -59,42 +60,18 @@ Pictures& pictures()
 
 bool write_checkerboard(const std::string& path, int parity)
 {
-    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, frame_size, frame_size, 24,
-                                                0x00FF0000, 0x0000FF00, 0x000000FF, 0);
-    if (picture == nullptr) {
-        return false;
-    }
-    for (int y = 0; y < frame_size; ++y) {
-        Uint8* row = static_cast<Uint8*>(picture->pixels) + y * picture->pitch;
-        for (int x = 0; x < frame_size; ++x) {
-            const Uint8 value = (x + y) % 2 == parity ? 255 : 0;  // white or the black key
-            std::memset(row + x * 3, value, 3);
-        }
-    }
-    const bool written = SDL_SaveBMP(picture, path.c_str()) == 0;
-    SDL_FreeSurface(picture);
-    return written;
+    return fixtures::save_bmp(path, frame_size, frame_size, [parity](int x, int y) {
+        const Uint8 value = (x + y) % 2 == parity ? 255 : 0;  // white or the black key
+        return fixtures::Rgb{value, value, value};
+    });
 }
 
-bool write_pictures()
+bool write_pictures(const fixtures::TemporaryFolder& folder)
 {
-    char pattern[] = "/tmp/tovo-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        return false;
-    }
     Pictures& p = pictures();
-    p.folder = pattern;
-    p.even = p.folder + "/even.bmp";
-    p.odd = p.folder + "/odd.bmp";
+    p.even = folder.file("even.bmp");
+    p.odd = folder.file("odd.bmp");
     return write_checkerboard(p.even, 0) && write_checkerboard(p.odd, 1);
-}
-
-void remove_pictures()
-{
-    const Pictures& p = pictures();
-    std::remove(p.even.c_str());
-    std::remove(p.odd.c_str());
-    std::remove(p.folder.c_str());
 }
 
 bool set_depth(benchmark::State& state, int bpp)
@@ -403,15 +380,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "collision_bench: SDL_Init: %s\n", SDL_GetError());
         return 1;
     }
-    if (!write_pictures()) {
-        std::fprintf(stderr, "collision_bench: cannot write the checkerboards\n");
+    // Removed, with the checkerboards, when main() returns.
+    const fixtures::TemporaryFolder folder("bench");
+    if (!folder.made() || !write_pictures(folder)) {
+        std::fprintf(stderr, "collision_bench: cannot write the checkerboards: %s\n",
+                     folder.made() ? SDL_GetError() : folder.error().c_str());
         SDL_Quit();
         return 1;
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.print_ratios();
-    remove_pictures();
     SDL_Quit();
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "FontSheet.h"
 
-#include <SDL/SDL.h>  // Required for: SDL_CreateRGBSurface, SDL_FillRect, SDL_SaveBMP
+#include <SDL/SDL.h>  // Required for: SDL_FillRect, SDL_SaveBMP
 #include <ft2build.h>
 #include FT_FREETYPE_H  // Required for: FT_Face, FT_Load_Char, the rendered bitmaps
 
@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <fstream>
 #include <vector>
+
+#include "BmpPicture.h"
 
 namespace {
 
@@ -143,9 +145,7 @@ void draw_cell(SDL_Surface* sheet, int code, const Glyph& glyph, int baseline)
 bool write_sheet(const Rendering& rendering, const std::string& path)
 {
     const int side = 16 * cell_size;
-    // 24-bit, blue in the lowest byte: the layout of a BMP file's pixels.
-    SDL_Surface* sheet = SDL_CreateRGBSurface(SDL_SWSURFACE, side, side, 24, 0x00FF0000,
-                                              0x0000FF00, 0x000000FF, 0);
+    SDL_Surface* sheet = new_bmp_picture(side, side);
     if (sheet == nullptr) {
         std::fprintf(stderr, "make_assets: %s: %s\n", path.c_str(), SDL_GetError());
         return false;

@@ -1,8 +1,10 @@
 #include "Pictures.h"
 
-#include <SDL/SDL.h>  // Required for: SDL_CreateRGBSurface, SDL_FillRect, SDL_SaveBMP
+#include <SDL/SDL.h>  // Required for: SDL_FillRect, SDL_SaveBMP
 
 #include <cstdio>
+
+#include "BmpPicture.h"
 
 namespace {
 
@@ -17,13 +19,6 @@ const Colour ball_orange = {255, 150, 30};
 const Colour ball_shine = {255, 225, 170};
 const Colour bat_red = {200, 30, 40};
 const Colour bat_rubber = {235, 70, 70};
-
-SDL_Surface* new_picture(int width, int height)
-{
-    // 24-bit, blue in the lowest byte: the layout of a BMP file's pixels.
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 24, 0x00FF0000, 0x0000FF00,
-                                0x000000FF, 0);
-}
 
 void fill(SDL_Surface* picture, int x, int y, int width, int height, Colour colour)
 {
@@ -53,7 +48,7 @@ bool write_board(const std::string& folder)
 {
     const int width = 320;
     const int height = 240;
-    SDL_Surface* board = new_picture(width, height);
+    SDL_Surface* board = new_bmp_picture(width, height);
     if (board != nullptr) {
         fill(board, 0, 0, width, height, table_blue);
         // Edge lines, two pixels wide, on all four sides.
@@ -72,7 +67,7 @@ bool write_board(const std::string& folder)
 bool write_ball(const std::string& folder)
 {
     const int size = 8;
-    SDL_Surface* ball = new_picture(size, size);
+    SDL_Surface* ball = new_bmp_picture(size, size);
     if (ball != nullptr) {
         fill(ball, 0, 0, size, size, Colour{0, 0, 0});
         // A disc: every pixel whose centre lies within the radius.
@@ -96,7 +91,7 @@ bool write_bat(const std::string& folder)
 {
     const int width = 6;
     const int height = 32;
-    SDL_Surface* bat = new_picture(width, height);
+    SDL_Surface* bat = new_bmp_picture(width, height);
     if (bat != nullptr) {
         fill(bat, 0, 0, width, height, Colour{0, 0, 0});
         // Rounded ends: the corner pixels stay transparent.

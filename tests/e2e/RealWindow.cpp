@@ -1,6 +1,5 @@
 #include "RealWindow.h"
 
-#include <SDL/SDL.h>               // Required for: SDL_LoadBMP, SDL_GetRGB
 #include <X11/Xutil.h>             // Required for: XGetPixel, XDestroyImage, XGetWMProtocols
 #include <X11/extensions/XTest.h>  // Required for: XTestQueryExtension, XTestFakeKeyEvent
 #include <fcntl.h>                 // Required for: O_CLOEXEC, fcntl
@@ -14,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -119,50 +119,7 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts)
 
 }  // namespace
 
-std::ostream& operator<<(std::ostream& out, const Rgb& colour)
-{
-    return out << "rgb(" << int(colour.red) << ", " << int(colour.green) << ", "
-               << int(colour.blue) << ")";
-}
-
-// --- Pictures ------------------------------------------------------------------------
-
-Picture::Picture(const std::string& path)
-{
-    SDL_Surface* surface = SDL_LoadBMP(path.c_str());
-    if (surface == nullptr) {
-        failure = path + ": " + SDL_GetError();
-        return;
-    }
-    columns = surface->w;
-    rows = surface->h;
-    pixels.resize(static_cast<std::size_t>(columns * rows));
-    SDL_LockSurface(surface);
-    const int bytes = surface->format->BytesPerPixel;
-    for (int y = 0; y < rows; ++y) {
-        const Uint8* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        for (int x = 0; x < columns; ++x) {
-            const Uint8* at = row + x * bytes;
-            Uint32 value = 0;
-            if (bytes == 3) {
-                value = SDL_BYTEORDER == SDL_LIL_ENDIAN ? (at[0] | (at[1] << 8) | (at[2] << 16))
-                                                        : ((at[0] << 16) | (at[1] << 8) | at[2]);
-            } else if (bytes == 2) {
-                Uint16 half = 0;
-                std::memcpy(&half, at, sizeof half);
-                value = half;
-            } else if (bytes == 4) {
-                std::memcpy(&value, at, sizeof value);
-            } else {
-                value = *at;
-            }
-            Rgb& colour = pixels[static_cast<std::size_t>(y * columns + x)];
-            SDL_GetRGB(value, surface->format, &colour.red, &colour.green, &colour.blue);
-        }
-    }
-    SDL_UnlockSurface(surface);
-    SDL_FreeSurface(surface);
-}
+// --- Frames ------------------------------------------------------------------------
 
 Frame::Frame(int width, int height, int red_bits, int green_bits, int blue_bits)
     : columns(width),
@@ -509,6 +466,43 @@ std::optional<int> GameProcess::wait_for_exit(milliseconds timeout)
     });
     return status;
 }
+
+// --- The game's window -------------------------------------------------------------------
+
+GameWindow::GameWindow(VirtualDisplay& display, const std::string& name)
+    : display(display), name(name)
+{
+}
+
+bool GameWindow::wait_until_shown(milliseconds timeout, GameProcess& game)
+{
+    window = None;
+    last_frame.reset();
+    poll_until(timeout, [&] {
+        window = display.find_window(name);
+        return window != None || !game.running();
+    });
+    return window != None;
+}
+
+bool GameWindow::poll_frames(milliseconds timeout, const std::function<bool(const Frame&)>& check)
+{
+    return poll_until(timeout, [&] {
+        const Window found = display.find_window(name);
+        if (found == None) {
+            return false;
+        }
+        window = found;
+        std::optional<Frame> taken = display.capture(window);
+        if (!taken) {
+            return false;
+        }
+        last_frame = std::move(taken);
+        return check(*last_frame);
+    });
+}
+
+// --- Waiting -------------------------------------------------------------------------------
 
 bool poll_until(milliseconds timeout, const std::function<bool()>& step)
 {

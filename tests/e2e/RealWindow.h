@@ -3,7 +3,8 @@
 // A virtual X server of our own (Xvfb) runs at the device's size and depth;
 // the real tovo executable runs on it from its runnable folder; keys go in
 // through the XTest extension, as a keyboard's would, and frames come back
-// with XGetImage, exactly as the X server holds them.
+// with XGetImage, exactly as the X server holds them. GameWindow finds the
+// game's window anew for every frame it takes.
 //
 // NOTES: every child process is ended by the destructor of the object that
 // started it, and is also killed by the kernel should this process die
@@ -19,44 +20,22 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
+
+#include "Pixels.h"
+#include "Rgb.h"
 
 namespace e2e {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-struct Rgb {
-    std::uint8_t red, green, blue;
-    bool operator==(const Rgb& other) const
-    {
-        return red == other.red && green == other.green && blue == other.blue;
-    }
-    bool operator!=(const Rgb& other) const { return !(*this == other); }
-};
-std::ostream& operator<<(std::ostream& out, const Rgb& colour);
+// The support library's colour and BMP reader.
+using fixtures::Picture;
+using fixtures::Rgb;
 
-// --- Pictures ---------------------------------------------------------------------
-
-// A BMP file read into 8-bit channels, whatever its depth.
-class Picture {
-public:
-    explicit Picture(const std::string& path);  // empty when unreadable; see error()
-
-    bool loaded() const { return !pixels.empty(); }
-    const std::string& error() const { return failure; }
-    int width() const { return columns; }
-    int height() const { return rows; }
-    Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y * columns + x)]; }
-
-private:
-    int columns = 0;
-    int rows = 0;
-    std::vector<Rgb> pixels;
-    std::string failure;
-};
+// --- Frames ------------------------------------------------------------------------
 
 // One frame as the X server holds it. Channels are widened to 8 bits by
 // shifting, so that shown() of a picture's colour compares exactly.
@@ -161,6 +140,34 @@ public:
 private:
     pid_t pid = -1;
     std::optional<int> status;
+};
+
+// The game's window on a display, found by its name, and the frames it
+// shows. The window is looked up again for every frame: on sdl12-compat the
+// window that first carries the name can be replaced by another (SDL 2
+// recreates a window for its GL renderer).
+class GameWindow {
+public:
+    GameWindow(VirtualDisplay& display, const std::string& name);
+
+    // Forgets the window and its last frame, then waits at most timeout until
+    // a window of that name is viewable; false when none is, or when the game
+    // ends first.
+    bool wait_until_shown(milliseconds timeout, GameProcess& game);
+    // Takes frames until check accepts one or timeout has passed; whether one
+    // was accepted. The last frame taken is in frame().
+    bool poll_frames(milliseconds timeout, const std::function<bool(const Frame&)>& check);
+
+    // The window as last found, or None.
+    Window id() const { return window; }
+    // The last frame taken, if any.
+    const std::optional<Frame>& frame() const { return last_frame; }
+
+private:
+    VirtualDisplay& display;
+    std::string name;
+    Window window = None;
+    std::optional<Frame> last_frame;
 };
 
 // Calls step every few milliseconds until it returns true or timeout has

@@ -103,12 +103,8 @@ int main(int argc, char** argv)
         return fail(display.error());
     }
     e2e::GameProcess game(TOVO_RUN_DIR, display.name());
-    Window window = None;
-    e2e::poll_until(start_timeout, [&] {
-        window = display.find_window("Tovo");
-        return window != None || !game.running();
-    });
-    if (window == None) {
+    e2e::GameWindow window(display, "Tovo");
+    if (!window.wait_until_shown(start_timeout, game)) {
         return fail("the game's window never appeared");
     }
 
@@ -126,18 +122,13 @@ int main(int argc, char** argv)
         }
         return false;
     };
-    std::optional<Frame> wanted;
-    e2e::poll_until(rally_timeout, [&] {
-        std::optional<Frame> frame = display.capture(window);
-        if (frame && point_scored(*frame) && ball_mid_table(*frame)) {
-            wanted = std::move(frame);
-        }
-        return wanted.has_value();
+    const bool taken = window.poll_frames(rally_timeout, [&](const Frame& frame) {
+        return point_scored(frame) && ball_mid_table(frame);
     });
-    if (!wanted) {
+    if (!taken) {
         return fail("no frame with a point scored and the ball mid-table");
     }
-    if (!write_png(argv[1], *wanted)) {
+    if (!write_png(argv[1], *window.frame())) {
         return fail(std::string("cannot write ") + argv[1]);
     }
     return 0;

@@ -55,46 +55,21 @@ protected:
     }
 
     // Ends the previous game, starts a fresh one and waits until its window
-    // shows the player's bat; that frame is in `frame`.
+    // shows the player's bat; that frame is in window.frame().
     void start_game()
     {
         game.reset();
-        window = None;
         game = std::make_unique<e2e::GameProcess>(TOVO_RUN_DIR, display.name());
         ASSERT_TRUE(game->started());
-        e2e::poll_until(start_timeout, [this] {
-            window = display.find_window("Tovo");
-            return window != None || !game->running();
-        });
-        ASSERT_NE(window, None) << (game->running() ? "no window named Tovo appeared"
-                                                    : "the game ended before its window appeared");
-        ASSERT_TRUE(poll_frames(start_timeout,
-                                [this](const Frame& shown) {
-                                    return bat_top(shown, player_bat_x).has_value();
-                                }))
+        ASSERT_TRUE(window.wait_until_shown(start_timeout, *game))
+            << (game->running() ? "no window named Tovo appeared"
+                                : "the game ended before its window appeared");
+        ASSERT_TRUE(window.poll_frames(start_timeout,
+                                       [this](const Frame& shown) {
+                                           return bat_top(shown, player_bat_x).has_value();
+                                       }))
             << "the player's bat never showed";
-        display.focus(window);
-    }
-
-    // Takes frames until check accepts one; the last frame taken is in `frame`.
-    bool poll_frames(milliseconds timeout, const std::function<bool(const Frame&)>& check)
-    {
-        return e2e::poll_until(timeout, [&] {
-            // Looked up each time: on sdl12-compat the window that first
-            // carries the name can be replaced by another (SDL 2 recreates
-            // a window for its GL renderer).
-            const Window shown_window = display.find_window("Tovo");
-            if (shown_window == None) {
-                return false;
-            }
-            window = shown_window;
-            std::optional<Frame> taken = display.capture(window);
-            if (!taken) {
-                return false;
-            }
-            frame = std::move(taken);
-            return check(*frame);
-        });
+        display.focus(window.id());
     }
 
     // The top row of a bat drawn whole at column x, if the frame shows one.
@@ -111,25 +86,24 @@ protected:
     Picture board{run_file("board.bmp")};
     Picture bat{run_file("bat.bmp")};
     e2e::VirtualDisplay display{320, 240, 16};
+    e2e::GameWindow window{display, "Tovo"};
     std::unique_ptr<e2e::GameProcess> game;  // ended before the display goes
-    Window window = None;
-    std::optional<Frame> frame;
 };
 
 TEST_F(WindowTest, TheWindowFillsTheScreenAndShowsBothBatsAtTheirStart)
 {
     ASSERT_NO_FATAL_FAILURE(start_game());
     int x = -1, y = -1, width = 0, height = 0;
-    ASSERT_TRUE(display.geometry(window, x, y, width, height));
+    ASSERT_TRUE(display.geometry(window.id(), x, y, width, height));
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
     EXPECT_EQ(width, 320);
     EXPECT_EQ(height, 240);
-    ASSERT_TRUE(poll_frames(start_timeout, [this](const Frame& shown) {
+    ASSERT_TRUE(window.poll_frames(start_timeout, [this](const Frame& shown) {
         return bat_top(shown, player_bat_x) && bat_top(shown, computer_bat_x);
     }));
-    EXPECT_EQ(bat_top(*frame, player_bat_x), start_bat_y);
-    EXPECT_EQ(bat_top(*frame, computer_bat_x), start_bat_y);
+    EXPECT_EQ(bat_top(*window.frame(), player_bat_x), start_bat_y);
+    EXPECT_EQ(bat_top(*window.frame(), computer_bat_x), start_bat_y);
 }
 
 TEST_F(WindowTest, HeldArrowKeysMoveThePlayersBatToItsLimits)
@@ -147,7 +121,7 @@ TEST_F(WindowTest, HeldArrowKeysMoveThePlayersBatToItsLimits)
         ASSERT_NO_FATAL_FAILURE(start_game());
         std::optional<int> last_seen;
         display.press(hold.key);
-        const bool reached = poll_frames(move_timeout, [&](const Frame& shown) {
+        const bool reached = window.poll_frames(move_timeout, [&](const Frame& shown) {
             if (const std::optional<int> top = bat_top(shown, player_bat_x)) {
                 last_seen = top;
             }
@@ -155,7 +129,7 @@ TEST_F(WindowTest, HeldArrowKeysMoveThePlayersBatToItsLimits)
         });
         // Held on, the bat stays at its limit.
         std::vector<int> held;
-        poll_frames(held_on, [&](const Frame& shown) {
+        window.poll_frames(held_on, [&](const Frame& shown) {
             if (const std::optional<int> top = bat_top(shown, player_bat_x)) {
                 held.push_back(*top);
             }
@@ -181,10 +155,10 @@ TEST_F(WindowTest, TheComputerScoresWhenTheBallPassesTheIdlePlayersBat)
         return digit(shown, computer, computer_score_x) && digit(shown, player, player_score_x);
     };
     ASSERT_NO_FATAL_FAILURE(start_game());
-    EXPECT_TRUE(poll_frames(start_timeout,
+    EXPECT_TRUE(window.poll_frames(start_timeout,
                             [&](const Frame& shown) { return scores(shown, '0', '0'); }))
         << "the scores never showed 0 and 0";
-    EXPECT_TRUE(poll_frames(score_timeout,
+    EXPECT_TRUE(window.poll_frames(score_timeout,
                             [&](const Frame& shown) { return scores(shown, '1', '0'); }))
         << "the computer's score never turned to 1 beside the player's 0";
 }
@@ -201,7 +175,7 @@ TEST_F(WindowTest, EscapeAndTheCloseButtonEndTheGameWithStatusZeroWithinASecond)
              display.release(XK_Escape);
              return true;
          }},
-        {"the close button", [this] { return display.request_close(window); }},
+        {"the close button", [this] { return display.request_close(window.id()); }},
     };
     for (const auto& request : requests) {
         SCOPED_TRACE(request.name);

@@ -27,12 +27,6 @@ inline fixtures::Rgb glyph_pixel(int code, int column, int row)
                          static_cast<Uint8>(100 + row)};
 }
 
-inline std::string describe(const fixtures::Rgb& colour)
-{
-    return "rgb(" + std::to_string(colour.red) + ", " + std::to_string(colour.green) + ", " +
-           std::to_string(colour.blue) + ")";
-}
-
 // A 320 x 240 display at 32 bits per pixel cleared to grey, the glyph sheet
 // above and a folder for width files.
 class FontTest : public ::testing::Test {
@@ -89,8 +83,8 @@ protected:
             return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure()
-               << "(" << x << ", " << y << ") shows " << describe(seen) << ", not pixel (" << column
-               << ", " << row << ") of code " << code << ", " << describe(wanted);
+               << "(" << x << ", " << y << ") shows " << seen << ", not pixel (" << column << ", "
+               << row << ") of code " << code << ", " << wanted;
     }
 
     // True when the pixel (x, y) of the screen is the grey background.
@@ -101,7 +95,7 @@ protected:
             return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure()
-               << "(" << x << ", " << y << ") shows " << describe(seen) << ", not the background";
+               << "(" << x << ", " << y << ") shows " << seen << ", not the background";
     }
 
     SDL_Surface* screen = nullptr;

@@ -1,13 +1,33 @@
 #include "Fixtures.h"
 
-#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
-#include <cstdlib>
-#include <ostream>
+#include "BmpPicture.h"
+#include "TemporaryFolder.h"
 
 namespace fixtures {
 
-void clear(SDL_Surface* surface, Rgb colour);
+namespace {
+
+// Every folder that temporary_folder() made and that is still there, oldest
+// first. Whatever is left goes at exit too.
+std::vector<TemporaryFolder>& folders()
+{
+    static std::vector<TemporaryFolder> instance;
+    return instance;
+}
+
+// Removes the folders made after the first count.
+void remove_folders_after(std::size_t count)
+{
+    std::vector<TemporaryFolder>& made = folders();
+    if (count < made.size()) {
+        made.erase(made.begin() + static_cast<std::ptrdiff_t>(count), made.end());
+    }
+}
+
+}  // namespace
 
 SDL_Surface* start_video(int width, int height, int bpp)
 {
@@ -29,71 +49,39 @@ void stop_video()
 
 std::string temporary_folder()
 {
-    char pattern[] = "/tmp/tovo-test-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (folder == nullptr) {
-        ADD_FAILURE() << "mkdtemp failed";
-        return "/tmp";
+    TemporaryFolder folder;
+    if (!folder.made()) {
+        ADD_FAILURE() << "cannot make a temporary folder: " << folder.error();
+        // Not a folder, so that nothing the test writes lands anywhere.
+        return "/dev/null";
     }
-    return folder;
+    const std::string path = folder.path();
+    folders().push_back(std::move(folder));
+    return path;
 }
 
 void write_bmp(const std::string& path, int width, int height,
                const std::function<Rgb(int x, int y)>& colour)
 {
-    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 24, 0x00FF0000,
-                                                0x0000FF00, 0x000000FF, 0);
-    ASSERT_NE(picture, nullptr);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const Rgb c = colour(x, y);
-            Uint8* pixel = static_cast<Uint8*>(picture->pixels) + y * picture->pitch + x * 3;
-            const Uint32 value = SDL_MapRGB(picture->format, c.red, c.green, c.blue);
-            pixel[0] = static_cast<Uint8>(value & 0xFF);
-            pixel[1] = static_cast<Uint8>((value >> 8) & 0xFF);
-            pixel[2] = static_cast<Uint8>((value >> 16) & 0xFF);
-        }
-    }
-    EXPECT_EQ(SDL_SaveBMP(picture, path.c_str()), 0) << SDL_GetError();
-    SDL_FreeSurface(picture);
+    EXPECT_TRUE(save_bmp(path, width, height, colour)) << path << ": " << SDL_GetError();
 }
 
 Rgb pixel_at(SDL_Surface* surface, int x, int y)
 {
-    Rgb colour = {0, 0, 0};
     if (x < 0 || y < 0 || x >= surface->w || y >= surface->h) {
         ADD_FAILURE() << "pixel (" << x << ", " << y << ") lies outside the surface";
-        return colour;
+        return Rgb{0, 0, 0};
     }
-    SDL_LockSurface(surface);
-    const int bytes = surface->format->BytesPerPixel;
-    const Uint8* at = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * bytes;
-    Uint32 value = 0;
-    switch (bytes) {
-    case 1:
-        value = *at;
-        break;
-    case 2:
-        value = *reinterpret_cast<const Uint16*>(at);
-        break;
-    case 3:
-        value = SDL_BYTEORDER == SDL_LIL_ENDIAN
-                    ? (at[0] | (at[1] << 8) | (at[2] << 16))
-                    : ((at[0] << 16) | (at[1] << 8) | at[2]);
-        break;
-    default:
-        value = *reinterpret_cast<const Uint32*>(at);
-        break;
-    }
-    SDL_UnlockSurface(surface);
-    SDL_GetRGB(value, surface->format, &colour.red, &colour.green, &colour.blue);
-    return colour;
+    return colour_of(surface, x, y);
 }
 
 Rgb displayed(Rgb colour)
 {
-    SDL_Surface* original = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 24, 0x00FF0000, 0x0000FF00,
-                                                 0x000000FF, 0);
+    SDL_Surface* original = new_bmp_picture(1, 1);
+    if (original == nullptr) {
+        ADD_FAILURE() << "SDL_CreateRGBSurface: " << SDL_GetError();
+        return colour;
+    }
     clear(original, colour);
     SDL_Surface* converted = SDL_DisplayFormat(original);
     SDL_FreeSurface(original);
@@ -112,10 +100,19 @@ void clear(SDL_Surface* surface, Rgb colour)
                  SDL_MapRGB(surface->format, colour.red, colour.green, colour.blue));
 }
 
-}  // namespace fixtures
-
-std::ostream& operator<<(std::ostream& out, const fixtures::Rgb& colour)
+void FolderCleanup::OnTestStart(const ::testing::TestInfo&)
 {
-    return out << "rgb(" << int(colour.red) << ", " << int(colour.green) << ", "
-               << int(colour.blue) << ")";
+    made_before_test = folders().size();
 }
+
+void FolderCleanup::OnTestEnd(const ::testing::TestInfo&)
+{
+    remove_folders_after(made_before_test);
+}
+
+void FolderCleanup::OnTestProgramEnd(const ::testing::UnitTest&)
+{
+    remove_folders_after(0);
+}
+
+}  // namespace fixtures

@@ -1,23 +1,20 @@
 // Helpers shared by the tests: a video mode on the dummy driver, fixture
-// pictures written as real BMP files, and pixel reads.
+// pictures written as real BMP files, pixel reads that report a miss as a
+// test failure, and folders that are gone when the test ends.
 #ifndef TOVO_TEST_FIXTURES_H
 #define TOVO_TEST_FIXTURES_H
 
-#include <SDL/SDL.h>  // Required for: SDL_Surface, Uint32
+#include <SDL/SDL.h>  // Required for: SDL_Surface
+#include <gtest/gtest.h>  // Required for: testing::EmptyTestEventListener
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
-namespace fixtures {
+#include "Pixels.h"
+#include "Rgb.h"
 
-struct Rgb {
-    Uint8 red, green, blue;
-    bool operator==(const Rgb& other) const
-    {
-        return red == other.red && green == other.green && blue == other.blue;
-    }
-    bool operator!=(const Rgb& other) const { return !(*this == other); }
-};
+namespace fixtures {
 
 // Starts SDL's video and sets a width x height mode at bpp bits per pixel
 // (0: the driver's own depth). Returns the video surface.
@@ -25,7 +22,8 @@ SDL_Surface* start_video(int width, int height, int bpp);
 // Shuts SDL down.
 void stop_video();
 
-// A fresh empty folder for one test's files.
+// A fresh empty folder for one test's files. It is removed, with its files,
+// when the test ends (one made outside a test: when the run ends).
 std::string temporary_folder();
 
 // Writes a 24-bit BMP of width x height whose pixel (x, y) is colour(x, y).
@@ -43,8 +41,18 @@ Rgb displayed(Rgb colour);
 // Fills the whole surface with a colour.
 void clear(SDL_Surface* surface, Rgb colour);
 
-}  // namespace fixtures
+// Removes the folders of temporary_folder(): those made during a test when
+// it ends, the others when the run ends. main() installs it.
+class FolderCleanup : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override;
+    void OnTestEnd(const ::testing::TestInfo&) override;
+    void OnTestProgramEnd(const ::testing::UnitTest&) override;
 
-std::ostream& operator<<(std::ostream& out, const fixtures::Rgb& colour);
+private:
+    std::size_t made_before_test = 0;
+};
+
+}  // namespace fixtures
 
 #endif

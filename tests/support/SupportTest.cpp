@@ -1,0 +1,135 @@
+// The support library itself: folders that remove themselves, and BMP files
+// and pixels read back as they were written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>  // Required for: stat, S_ISDIR
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "Fixtures.h"
+#include "TemporaryFolder.h"
+
+namespace {
+
+using fixtures::Rgb;
+using fixtures::TemporaryFolder;
+
+bool is_folder(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool exists(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0;
+}
+
+// A file and a folder holding another file.
+void fill(const std::string& folder)
+{
+    std::ofstream(folder + "/a.bmp") << "a";
+    ASSERT_EQ(mkdir((folder + "/inner").c_str(), 0700), 0);
+    std::ofstream(folder + "/inner/b.dat") << "b";
+    ASSERT_TRUE(exists(folder + "/inner/b.dat"));
+}
+
+TEST(TemporaryFolderTest, IsRemovedWithEverythingInItByItsOwnerOnly)
+{
+    std::string path;
+    {
+        TemporaryFolder folder;
+        ASSERT_TRUE(folder.made()) << folder.error();
+        path = folder.path();
+        EXPECT_TRUE(is_folder(path));
+        EXPECT_NE(path.find("/tovo-test-"), std::string::npos) << path;
+        ASSERT_NO_FATAL_FAILURE(fill(path));
+
+        // A forked child that destroys its copy leaves the folder alone.
+        const pid_t child = fork();
+        if (child == 0) {
+            { TemporaryFolder copy = std::move(folder); }
+            _exit(0);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(exists(path + "/inner/b.dat"));
+
+        // Moved, it is removed once, by the object that holds it last.
+        TemporaryFolder moved = std::move(folder);
+        TemporaryFolder other("other");
+        other = std::move(moved);
+        EXPECT_TRUE(exists(path + "/inner/b.dat"));
+    }
+    EXPECT_FALSE(exists(path));
+}
+
+TEST(TemporaryFolderTest, TheFixturesFoldersGoWhenTheTestEndsOrElseWhenTheRunEnds)
+{
+    fixtures::FolderCleanup cleanup;
+    const std::string before_test = fixtures::temporary_folder();
+    const ::testing::TestInfo& info = *::testing::UnitTest::GetInstance()->current_test_info();
+    cleanup.OnTestStart(info);
+    const std::string first = fixtures::temporary_folder();
+    const std::string second = fixtures::temporary_folder();
+    EXPECT_NE(first, second);
+    ASSERT_NO_FATAL_FAILURE(fill(first));
+    cleanup.OnTestEnd(info);
+    EXPECT_FALSE(exists(first));
+    EXPECT_FALSE(exists(second));
+    EXPECT_TRUE(is_folder(before_test));
+    cleanup.OnTestProgramEnd(*::testing::UnitTest::GetInstance());
+    EXPECT_FALSE(exists(before_test));
+}
+
+TEST(PixelsTest, ABmpFileAndASurfaceAtEveryDepthReadBackTheColoursWritten)
+{
+    const auto colour = [](int x, int y) {
+        return Rgb{static_cast<Uint8>(x * 40), static_cast<Uint8>(y * 50), 200};
+    };
+    const TemporaryFolder folder;
+    ASSERT_TRUE(folder.made()) << folder.error();
+    const std::string path = folder.file("picture.bmp");
+    ASSERT_TRUE(fixtures::save_bmp(path, 6, 5, colour)) << SDL_GetError();
+
+    const fixtures::Picture picture(path);
+    ASSERT_TRUE(picture.loaded()) << picture.error();
+    ASSERT_EQ(picture.width(), 6);
+    ASSERT_EQ(picture.height(), 5);
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            EXPECT_EQ(picture.at(x, y), colour(x, y)) << "(" << x << ", " << y << ")";
+        }
+    }
+
+    // Yellow, which every depth holds exactly, in the last pixel of a
+    // surface of each depth; red lies in the lowest byte at 32.
+    const Rgb yellow = {255, 255, 0};
+    const struct {
+        int bpp;
+        Uint32 red, green, blue;
+    } depths[] = {
+        {16, 0xF800, 0x07E0, 0x001F},
+        {24, 0xFF0000, 0x00FF00, 0x0000FF},
+        {32, 0x0000FF, 0x00FF00, 0xFF0000},
+    };
+    for (const auto& depth : depths) {
+        SCOPED_TRACE(depth.bpp);
+        SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, 7, 3, depth.bpp, depth.red,
+                                                    depth.green, depth.blue, 0);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        fixtures::clear(surface, Rgb{0, 0, 0});
+        SDL_Rect pixel = {6, 2, 1, 1};
+        SDL_FillRect(surface, &pixel, SDL_MapRGB(surface->format, 255, 255, 0));
+        EXPECT_EQ(fixtures::pixel_at(surface, 6, 2), yellow);
+        EXPECT_EQ(fixtures::pixel_at(surface, 5, 2), (Rgb{0, 0, 0}));
+        SDL_FreeSurface(surface);
+    }
+}
+
+}  // namespace
