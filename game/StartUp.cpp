@@ -162,7 +162,10 @@ bool start_up(Game& game, int argc, char** argv)
     }
     // The game plays no sound: a machine without a sound device plays all the same.
     SDL_InitSubSystem(SDL_INIT_AUDIO);
+    // A desktop gamepad steers with its hat and stick: their events, like
+    // the buttons', must reach the queue (SDL's default, made sure of here).
     SDL_JoystickOpen(0);
+    SDL_JoystickEventState(SDL_ENABLE);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_WM_SetCaption(caption, caption);
 

@@ -74,7 +74,7 @@ TEST(CommandLineTest, TheUsageNamesTheDifficultyTheControlsAndTheEnvironment)
     const std::string usage = testing::internal::GetCapturedStdout();
     EXPECT_EQ(usage.rfind("Usage: tovo [DIFFICULTY]\n", 0), 0u) << usage;
     const char* const named[] = {"--help",   "--version", "0 to 8", "default 5", "Up arrow",
-                                 "Escape",   "button 8",
+                                 "Escape",   "D-pad",     "left stick", "button 8",
                                  "TOVO_SDL", "TOVO_SCALE"};
     for (const char* name : named) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
@@ -99,6 +99,7 @@ TEST_F(StartUpTest, SetsTheScreenTheStateAndTheFirstServe)
     EXPECT_EQ(game.screen->w, 320);
     EXPECT_EQ(game.screen->h, 240);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    EXPECT_EQ(SDL_JoystickEventState(SDL_QUERY), SDL_ENABLE) << "a gamepad's hat and stick are heard";
     char* title = nullptr;
     char* icon = nullptr;
     SDL_WM_GetCaption(&title, &icon);
