@@ -6,7 +6,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 jobs="$(nproc)"
 
 # install_deps TASK: scripts/install-deps TASK, once in a run of the scripts;
-# the packages of "test" hold those of "play" and "arm".
+# the packages of "test" hold those of "play", "arm" and "package".
 install_deps() {
   local task="$1" done=" ${TOVO_DEPS_DONE:-} "
   [[ "$done" == *" $task "* ]] && return 0
@@ -15,13 +15,15 @@ install_deps() {
   export TOVO_DEPS_DONE="${TOVO_DEPS_DONE:-} $task"
 }
 
+# The choice of SDL 1.2 library that the installed launcher makes too:
+# tovo_check_sdl_choice, tovo_use_sdl_choice and tovo_compat_folder.
+source "$root/dist/sdl-choice.sh"
+
 # compat_folder: the folder of sdl12-compat's libSDL-1.2.so.0, which the
 # loader uses only when told (LD_LIBRARY_PATH), as the classic library has
 # the usual place.
 compat_folder() {
-  local library
-  library="$(dpkg-query -L "libsdl1.2-compat:$(dpkg --print-architecture)" | grep '/libSDL-1.2.so.0$')"
-  dirname "$library"
+  tovo_compat_folder || { echo "tovo: sdl12-compat (libsdl1.2-compat) is not installed" >&2; return 1; }
 }
 
 # configure_and_build FOLDER [cmake options...] [-- cmake --build options...]:
