@@ -37,6 +37,44 @@ configure_and_build() {
   quietly cmake --build "$folder" -j"$jobs" "$@"
 }
 
+# runs_until_sigterm NAME LOG SECONDS COMMAND...: starts the game by
+# COMMAND (which must exec it, so that its process is the game's) with its
+# output in LOG, and checks that it is still running SECONDS later, then that
+# it quits with status 0 on SIGTERM. SDL turns SIGTERM into a quit request,
+# which only the frame loop reads: a game that got through start-up into its
+# frame loop passes, one that failed or hangs does not. Says why on stderr.
+runs_until_sigterm() {
+  local name="$1" log="$2" seconds="$3"; shift 3
+  local game status=0
+  "$@" >"$log" 2>&1 &
+  game=$!
+  sleep "$seconds"
+  if ! kill -0 "$game" 2>/dev/null; then
+    wait "$game" || status=$?
+    echo "$name ended by itself with status $status:" >&2
+    cat "$log" >&2
+    return 1
+  fi
+  kill -TERM "$game"
+  for _ in $(seq 50); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.2
+  done
+  if kill -0 "$game" 2>/dev/null; then
+    kill -KILL "$game"
+    wait "$game" 2>/dev/null || true
+    echo "$name did not quit within 10 s of SIGTERM" >&2
+    return 1
+  fi
+  wait "$game" || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "$name quit with status $status:" >&2
+    cat "$log" >&2
+    return 1
+  fi
+  echo "$name ran its frame loop for $seconds s and quit with status 0 on SIGTERM"
+}
+
 # quietly COMMAND...: runs it with its output kept back, shown only when it fails.
 quietly() {
   local log status=0
