@@ -43,14 +43,17 @@ configure_and_build() {
 # it quits with status 0 on SIGTERM. SDL turns SIGTERM into a quit request,
 # which only the frame loop reads: a game that got through start-up into its
 # frame loop passes, one that failed or hangs does not. Says why on stderr.
+# COMMAND runs in a process group of its own, ended at the close, so that
+# nothing it started outlives the check.
 runs_until_sigterm() {
   local name="$1" log="$2" seconds="$3"; shift 3
   local game status=0
-  "$@" >"$log" 2>&1 &
+  setsid "$@" >"$log" 2>&1 &
   game=$!
   sleep "$seconds"
   if ! kill -0 "$game" 2>/dev/null; then
     wait "$game" || status=$?
+    kill -KILL -- -"$game" 2>/dev/null || true
     echo "$name ended by itself with status $status:" >&2
     cat "$log" >&2
     return 1
@@ -61,12 +64,13 @@ runs_until_sigterm() {
     sleep 0.2
   done
   if kill -0 "$game" 2>/dev/null; then
-    kill -KILL "$game"
+    kill -KILL -- -"$game"
     wait "$game" 2>/dev/null || true
     echo "$name did not quit within 10 s of SIGTERM" >&2
     return 1
   fi
   wait "$game" || status=$?
+  kill -KILL -- -"$game" 2>/dev/null || true
   if [ "$status" -ne 0 ]; then
     echo "$name quit with status $status:" >&2
     cat "$log" >&2
