@@ -121,7 +121,9 @@ Pixel rest_of_row(const Uint8* mine, Pixel my_key, const Uint8* theirs, Pixel th
 }
 
 // Whether some column of the row is opaque in both, 16 bytes at a time: each
-// lane of a comparison of two vectors is all ones where the pixels are equal.
+// lane of a comparison of two vectors is all ones where the pixels are equal,
+// and a lane of `keyed` stays all ones while every pixel of its column so far
+// was the key on one side or the other.
 template <typename Pixel>
 bool row_has_hit_vector(const Uint8* mine, Pixel my_key, const Uint8* theirs, Pixel their_key,
                         Uint32 columns)
@@ -135,19 +137,17 @@ bool row_has_hit_vector(const Uint8* mine, Pixel my_key, const Uint8* theirs, Pi
         my_keys[lane] = my_key;
         their_keys[lane] = their_key;
     }
-    Mask hits = {};
+    Mask keyed = ~Mask{};
     Uint32 column = 0;
     for (; columns - column >= lanes; column += lanes) {
         const std::size_t at = std::size_t(column) * sizeof(Pixel);
-        const Mask keyed = (load<Lanes>(mine + at) == my_keys) |
-                           (load<Lanes>(theirs + at) == their_keys);
-        hits |= ~keyed;
+        keyed &= (load<Lanes>(mine + at) == my_keys) | (load<Lanes>(theirs + at) == their_keys);
     }
-    Pixel any = rest_of_row(mine, my_key, theirs, their_key, column, columns);
+    Pixel hits = rest_of_row(mine, my_key, theirs, their_key, column, columns);
     for (Uint32 lane = 0; lane < lanes; ++lane) {
-        any |= static_cast<Pixel>(hits[lane]);
+        hits |= static_cast<Pixel>(~keyed[lane]);
     }
-    return any != 0;
+    return hits != 0;
 }
 
 // A 64-bit word whose every lane of a pixel's width holds `value`.
