@@ -9,7 +9,8 @@
 // floor). At 16 and 32 bits per pixel, on SDL's dummy video driver:
 //   pp_collision  the test itself;
 //   lock_pair     the two locks and two unlocks of the same frames alone;
-//   scan_floor    a plain loop over the same pixels copied to ordinary memory;
+//   scan_floor    a plain loop over the same pixels copied to ordinary memory,
+//                 always built at -O3 (ScanFloor.cpp);
 //   game          the game's case: the ball against a bat, both drawn.
 // The machine is shared and its speed swings by a factor of two and more from
 // one second to the next, and the load of others only ever adds time: each
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "KzSprite.h"
+#include "ScanFloor.h"
 
 namespace {
 
@@ -174,11 +176,8 @@ void lock_round(SDL_Surface* mine, SDL_Surface* theirs)
 }
 
 // The scan floor: both frames' pixels copied to ordinary memory, row after
-// row with no padding, and the fastest plain scan found over them: a whole
-// row at a time with no branch inside it, the comparisons as masks as wide as
-// the pixel (GCC vectorises this form and not a bool accumulation); a row
-// that holds a hit ends the scan. The size is known only at run time, as it
-// is to pp_collision.
+// row with no padding, and scanned by the plain loop of ScanFloor.cpp. The
+// size is known only at run time, as it is to pp_collision.
 template <typename Pixel>
 class Floor {
 public:
@@ -191,24 +190,7 @@ public:
         benchmark::DoNotOptimize(height);
     }
 
-    bool scan() const
-    {
-        const Pixel* my_row = mine.data();
-        const Pixel* their_row = theirs.data();
-        for (int row = 0; row < height; ++row) {
-            Pixel hits = 0;
-            for (int column = 0; column < width; ++column) {
-                hits |= static_cast<Pixel>(-Pixel(my_row[column] != key) &
-                                           -Pixel(their_row[column] != key));
-            }
-            if (hits != 0) {
-                return true;
-            }
-            my_row += width;
-            their_row += width;
-        }
-        return false;
-    }
+    bool scan() const { return scan_floor(mine.data(), theirs.data(), key, width, height); }
 
 private:
     static std::vector<Pixel> copy(SDL_Surface* frame)

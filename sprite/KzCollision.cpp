@@ -105,14 +105,14 @@ Pixel opaque_mask(Pixel pixel, Pixel key)
     return static_cast<Pixel>(0 - static_cast<Pixel>(pixel != key));
 }
 
-// The mask of pixels opaque in both rows from `column` to the end of the row,
-// a pixel at a time: the columns left over by the wider steps.
+// The mask of pixels opaque in both of `columns` columns, a pixel at a time:
+// the columns that the wider steps leave over at the end of a row.
 template <typename Pixel>
 Pixel rest_of_row(const Uint8* mine, Pixel my_key, const Uint8* theirs, Pixel their_key,
-                  Uint32 column, Uint32 columns)
+                  Uint32 columns)
 {
     Pixel hits = 0;
-    for (; column < columns; ++column) {
+    for (Uint32 column = 0; column < columns; ++column) {
         const std::size_t at = std::size_t(column) * sizeof(Pixel);
         hits |= static_cast<Pixel>(opaque_mask(load<Pixel>(mine + at), my_key) &
                                    opaque_mask(load<Pixel>(theirs + at), their_key));
@@ -120,34 +120,56 @@ Pixel rest_of_row(const Uint8* mine, Pixel my_key, const Uint8* theirs, Pixel th
     return hits;
 }
 
-// Whether some column of the row is opaque in both, 16 bytes at a time: each
-// lane of a comparison of two vectors is all ones where the pixels are equal,
-// and a lane of `keyed` stays all ones while every pixel of its column so far
-// was the key on one side or the other.
+// 16 bytes of pixels at a time, in vector registers: each lane of a
+// comparison of two vectors is all ones where the pixels are equal, and a
+// lane of `keyed` stays all ones while every pixel of its column so far was
+// the key on one side or the other. Two vectors a step, which GCC schedules
+// as well as its own vectorised loops; the pixels left over at the end of a
+// row one at a time.
 template <typename Pixel>
-bool row_has_hit_vector(const Uint8* mine, Pixel my_key, const Uint8* theirs, Pixel their_key,
-                        Uint32 columns)
+bool scan_vector(PixelRows mine, PixelRows theirs, Uint32 columns, Uint32 rows)
 {
     typedef Pixel Lanes __attribute__((vector_size(16)));
     typedef decltype(Lanes{} == Lanes{}) Mask;
-    const Uint32 lanes = sizeof(Lanes) / sizeof(Pixel);
+    const Pixel my_key = static_cast<Pixel>(mine.key);
+    const Pixel their_key = static_cast<Pixel>(theirs.key);
     Lanes my_keys;
     Lanes their_keys;
-    for (Uint32 lane = 0; lane < lanes; ++lane) {
+    for (std::size_t lane = 0; lane < sizeof(Lanes) / sizeof(Pixel); ++lane) {
         my_keys[lane] = my_key;
         their_keys[lane] = their_key;
     }
-    Mask keyed = ~Mask{};
-    Uint32 column = 0;
-    for (; columns - column >= lanes; column += lanes) {
-        const std::size_t at = std::size_t(column) * sizeof(Pixel);
-        keyed &= (load<Lanes>(mine + at) == my_keys) | (load<Lanes>(theirs + at) == their_keys);
+    const std::size_t row_bytes = std::size_t(columns) * sizeof(Pixel);
+    const std::size_t pairs_bytes = row_bytes - row_bytes % (2 * sizeof(Lanes));
+    for (Uint32 row = 0; row < rows; ++row) {
+        const Uint8* my_pixels = mine.start + row * mine.pitch;
+        const Uint8* their_pixels = theirs.start + row * theirs.pitch;
+        const Uint8* const end = my_pixels + row_bytes;
+        const Uint8* const pairs_end = my_pixels + pairs_bytes;
+        Mask keyed = ~Mask{};
+        for (; my_pixels != pairs_end;
+             my_pixels += 2 * sizeof(Lanes), their_pixels += 2 * sizeof(Lanes)) {
+            keyed &= (load<Lanes>(my_pixels) == my_keys) |
+                     (load<Lanes>(their_pixels) == their_keys);
+            keyed &= (load<Lanes>(my_pixels + sizeof(Lanes)) == my_keys) |
+                     (load<Lanes>(their_pixels + sizeof(Lanes)) == their_keys);
+        }
+        if (std::size_t(end - my_pixels) >= sizeof(Lanes)) {
+            keyed &= (load<Lanes>(my_pixels) == my_keys) |
+                     (load<Lanes>(their_pixels) == their_keys);
+            my_pixels += sizeof(Lanes);
+            their_pixels += sizeof(Lanes);
+        }
+        const Uint32 left_over = static_cast<Uint32>(std::size_t(end - my_pixels) / sizeof(Pixel));
+        Pixel hits = rest_of_row(my_pixels, my_key, their_pixels, their_key, left_over);
+        for (std::size_t lane = 0; lane < sizeof(Lanes) / sizeof(Pixel); ++lane) {
+            hits |= static_cast<Pixel>(~keyed[lane]);
+        }
+        if (hits != 0) {
+            return true;
+        }
     }
-    Pixel hits = rest_of_row(mine, my_key, theirs, their_key, column, columns);
-    for (Uint32 lane = 0; lane < lanes; ++lane) {
-        hits |= static_cast<Pixel>(~keyed[lane]);
-    }
-    return hits != 0;
+    return false;
 }
 
 // A 64-bit word whose every lane of a pixel's width holds `value`.
@@ -175,44 +197,33 @@ Uint64 lanes_not_zero(Uint64 word)
     return ((word & low_bits) + low_bits) | word;
 }
 
-// The same row test, 8 bytes at a time in one 64-bit word: a lane XOR its key
-// is zero where the pixel is transparent.
+// 8 bytes of pixels at a time in one 64-bit word, with integer arithmetic
+// alone: a lane XOR its key is zero where the pixel is transparent. The
+// pixels left over at the end of a row one at a time.
 template <typename Pixel>
-bool row_has_hit_words(const Uint8* mine, Pixel my_key, const Uint8* theirs, Pixel their_key,
-                       Uint32 columns)
-{
-    const Uint32 lanes = sizeof(Uint64) / sizeof(Pixel);
-    const Uint64 my_keys = every_lane<Pixel>(my_key);
-    const Uint64 their_keys = every_lane<Pixel>(their_key);
-    Uint64 hits = 0;
-    Uint32 column = 0;
-    for (; columns - column >= lanes; column += lanes) {
-        const std::size_t at = std::size_t(column) * sizeof(Pixel);
-        hits |= lanes_not_zero<Pixel>(load<Uint64>(mine + at) ^ my_keys) &
-                lanes_not_zero<Pixel>(load<Uint64>(theirs + at) ^ their_keys);
-    }
-    constexpr Uint64 top_bits = ~every_lane<Pixel>(half_of_max<Pixel>());
-    return (hits & top_bits) != 0 ||
-           rest_of_row(mine, my_key, theirs, their_key, column, columns) != 0;
-}
-
-template <typename Pixel>
-using RowTest = bool (*)(const Uint8*, Pixel, const Uint8*, Pixel, Uint32);
-
-// Row after row, stopping after the row that holds the first hit.
-template <typename Pixel, RowTest<Pixel> row_has_hit>
-bool scan_rows(PixelRows mine, PixelRows theirs, Uint32 columns, Uint32 rows)
+bool scan_words(PixelRows mine, PixelRows theirs, Uint32 columns, Uint32 rows)
 {
     const Pixel my_key = static_cast<Pixel>(mine.key);
     const Pixel their_key = static_cast<Pixel>(theirs.key);
-    const Uint8* my_row = mine.start;
-    const Uint8* their_row = theirs.start;
+    const Uint64 my_keys = every_lane<Pixel>(my_key);
+    const Uint64 their_keys = every_lane<Pixel>(their_key);
+    constexpr Uint64 top_bits = ~every_lane<Pixel>(half_of_max<Pixel>());
+    const Uint32 lanes = sizeof(Uint64) / sizeof(Pixel);
     for (Uint32 row = 0; row < rows; ++row) {
-        if (row_has_hit(my_row, my_key, their_row, their_key, columns)) {
+        const Uint8* my_pixels = mine.start + row * mine.pitch;
+        const Uint8* their_pixels = theirs.start + row * theirs.pitch;
+        Uint64 hits = 0;
+        Uint32 column = 0;
+        for (; columns - column >= lanes; column += lanes) {
+            const std::size_t at = std::size_t(column) * sizeof(Pixel);
+            hits |= lanes_not_zero<Pixel>(load<Uint64>(my_pixels + at) ^ my_keys) &
+                    lanes_not_zero<Pixel>(load<Uint64>(their_pixels + at) ^ their_keys);
+        }
+        const std::size_t at = std::size_t(column) * sizeof(Pixel);
+        if ((hits & top_bits) != 0 || rest_of_row(my_pixels + at, my_key, their_pixels + at,
+                                                  their_key, columns - column) != 0) {
             return true;
         }
-        my_row += mine.pitch;
-        their_row += theirs.pitch;
     }
     return false;
 }
@@ -230,11 +241,11 @@ bool scan_rows_vector(PixelRows mine, PixelRows theirs, int bytes, Uint32 column
 {
     switch (bytes) {
     case 1:
-        return scan_rows<Uint8, row_has_hit_vector<Uint8>>(mine, theirs, columns, rows);
+        return scan_vector<Uint8>(mine, theirs, columns, rows);
     case 2:
-        return scan_rows<Uint16, row_has_hit_vector<Uint16>>(mine, theirs, columns, rows);
+        return scan_vector<Uint16>(mine, theirs, columns, rows);
     default:
-        return scan_rows<Uint32, row_has_hit_vector<Uint32>>(mine, theirs, columns, rows);
+        return scan_vector<Uint32>(mine, theirs, columns, rows);
     }
 }
 
@@ -242,11 +253,11 @@ bool scan_rows_words(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns
 {
     switch (bytes) {
     case 1:
-        return scan_rows<Uint8, row_has_hit_words<Uint8>>(mine, theirs, columns, rows);
+        return scan_words<Uint8>(mine, theirs, columns, rows);
     case 2:
-        return scan_rows<Uint16, row_has_hit_words<Uint16>>(mine, theirs, columns, rows);
+        return scan_words<Uint16>(mine, theirs, columns, rows);
     default:
-        return scan_rows<Uint32, row_has_hit_words<Uint32>>(mine, theirs, columns, rows);
+        return scan_words<Uint32>(mine, theirs, columns, rows);
     }
 }
 
