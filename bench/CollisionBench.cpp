@@ -17,6 +17,8 @@
 // benchmark runs many short repetitions, all shuffled together, and its
 // fastest repetition ("_min") stands for it. The ratios
 // pp_collision / (lock_pair + scan_floor) printed at the end use those.
+// clang leaves the floor's loop scalar even at -O3, so scripts/bench sets
+// every build against the floor of its GCC -O3 build.
 #include <benchmark/benchmark.h>
 
 #include <SDL/SDL.h>

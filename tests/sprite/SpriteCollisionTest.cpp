@@ -133,8 +133,9 @@ bool row_9(int, int y) { return y == 9; }
 bool even_squares(int x, int y) { return (x + y) % 2 == 0; }
 bool odd_squares(int x, int y) { return (x + y) % 2 == 1; }
 
-// Every test runs at each depth the display can have: 8 and 24 bits per pixel
-// take the pixel-at-a-time scan, 16 and 32 the row scan, and only 32 gives
+// Every test runs at each depth the display can have: 24 bits per pixel take
+// the pixel-at-a-time scan, 8, 16 and 32 the row scan (the scans themselves
+// are tested on byte arrays in CollisionKernelTest), and only 32 gives
 // get_pixel_32 real pixels.
 class SpriteCollisionTest : public SpriteTest, public testing::WithParamInterface<int> {
 protected:
