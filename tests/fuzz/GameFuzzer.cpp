@@ -10,8 +10,10 @@
 //   ...     the argument's bytes
 //   next    the frames run, 0 to 31 (low 5 bits); bits 5 to 7 choose a pad
 //           button held down from the first frame (7: none)
-// Start-up keeps its promises: the difficulty lies in 0 to 8, and a start-up
-// that fails prints one line, "tovo: FILE: reason", naming the file.
+// An argument of exactly --help or --version prints the usage or the version
+// (into a sink) and starts no game, as the whole run does. Start-up keeps its
+// promises: the difficulty lies in 0 to 8, and a start-up that fails prints
+// one line, "tovo: FILE: reason", naming the file.
 //
 // The well-formed files are the asset generator's, from the build's runnable
 // folder (TOVO_GAME_FILES). Start-up loads them from the current folder: the
@@ -69,6 +71,21 @@ bool start_up_caught(tovo::Game& game, int argc, char** argv, std::string& print
     return started;
 }
 
+// What the whole run does for --help and --version, printed into a sink.
+void answer(tovo::CommandLineRequest request)
+{
+    FILE* sink = std::fopen("/dev/null", "w");
+    if (sink == nullptr) {
+        fuzz::give_up("cannot open /dev/null");
+    }
+    if (request == tovo::CommandLineRequest::usage) {
+        tovo::print_usage(sink);
+    } else {
+        tovo::print_version(sink);
+    }
+    std::fclose(sink);
+}
+
 void check_failure_line(const std::string& printed, const char* file)
 {
     const std::string start = std::string("tovo: ") + file + ": ";
@@ -98,6 +115,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string argument = input.bytes(argument_length > 0 ? argument_length - 1u : 0u);
     char* argv[3] = {&program[0], argument_length > 0 ? &argument[0] : nullptr, nullptr};
     const int argc = argument_length > 0 ? 2 : 1;
+    const tovo::CommandLineRequest request = tovo::request_from_command_line(argc, argv);
+    if (request != tovo::CommandLineRequest::play) {
+        answer(request);
+        return 0;
+    }
     const Uint8 play = input.byte();
     const int frames = play & 31;
     const int button = play >> 5;
