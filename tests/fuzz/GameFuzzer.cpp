@@ -8,8 +8,8 @@
 //   1       the argument: 0 none; n > 0 the next n - 1 bytes, up to their
 //           first NUL byte
 //   ...     the argument's bytes
-//   next    the frames run, 0 to 31 (low 5 bits); bits 5 to 7 choose a pad
-//           button held down from the first frame (7: none)
+//   next    the frames run, 0 to 31 (low 5 bits); bits 5 to 7 choose an
+//           input event queued before the first frame (7: none)
 // An argument of exactly --help or --version prints the usage or the version
 // (into a sink) and starts no game, as the whole run does. Start-up keeps its
 // promises: the difficulty lies in 0 to 8, and a start-up that fails prints
@@ -36,9 +36,35 @@
 namespace {
 
 const char* const file_names[5] = {"board.bmp", "ball.bmp", "bat.bmp", "vera.bmp", "vera.dat"};
-// Pad buttons held down: up, down and quit of the pad, a button of no role
-// and the pad's other buttons for up and down.
-const Uint8 pad_buttons[7] = {0, 4, 8, 1, 10, 15, 11};
+// The input event queued before the first frame, by its number: presses of
+// the pad's up, down and quit buttons and of a button of no role, the desktop
+// gamepad's D-pad up and stick down, the desktop's Down arrow; 7 is none.
+bool queue_event(int choice)
+{
+    SDL_Event event = {};
+    switch (choice) {
+    case 0: event = tovo::pad_button_event(SDL_JOYBUTTONDOWN, 0); break;
+    case 1: event = tovo::pad_button_event(SDL_JOYBUTTONDOWN, 4); break;
+    case 2: event = tovo::pad_button_event(SDL_JOYBUTTONDOWN, 8); break;
+    case 3: event = tovo::pad_button_event(SDL_JOYBUTTONDOWN, 1); break;
+    case 4:
+        event.jhat.type = SDL_JOYHATMOTION;
+        event.jhat.value = SDL_HAT_UP;
+        break;
+    case 5:
+        event.jaxis.type = SDL_JOYAXISMOTION;
+        event.jaxis.axis = 1;
+        event.jaxis.value = 20000;
+        break;
+    case 6:
+        event.key.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = SDLK_DOWN;
+        break;
+    default: return true;
+    }
+    return SDL_PushEvent(&event) == 0;
+}
 
 // The well-formed files, read once.
 const std::string& good_file(int index)
@@ -122,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Uint8 play = input.byte();
     const int frames = play & 31;
-    const int button = play >> 5;
+    const int event = play >> 5;
     const std::string path = fuzz::file_in_folder(file_names[index]);
     fuzz::write_file(path, input.rest());
 
@@ -137,9 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(game.difficulty >= 0 && game.difficulty <= 8,
                 "difficulty " + std::to_string(game.difficulty) + " outside 0 to 8");
     if (started) {
-        if (button < 7) {
-            SDL_Event press = tovo::pad_button_event(SDL_JOYBUTTONDOWN, pad_buttons[button]);
-            SDL_PushEvent(&press);
+        if (!queue_event(event)) {
+            fuzz::give_up(std::string("SDL_PushEvent: ") + SDL_GetError());
         }
         for (int frame = 0; frame < frames; ++frame) {
             tovo::run_frame(game);
