@@ -24,6 +24,22 @@ bool fail(Game& game, const char* what)
     return false;
 }
 
+// Reports a picture that could not be loaded, with SDL's reason. A file that
+// cannot even be opened is most often a game started from another folder: the
+// line then says where the game looks for its files.
+bool fail_picture(Game& game, const char* file)
+{
+    std::FILE* opened = std::fopen(file, "rb");
+    if (opened != nullptr) {
+        std::fclose(opened);
+        return fail(game, file);
+    }
+    std::fprintf(stderr, "tovo: %s: %s (tovo loads its files from the current folder)\n", file,
+                 SDL_GetError());
+    shut_down(game);
+    return false;
+}
+
 // Reports a picture outside the game's limits, then releases what start-up
 // has made so far.
 bool fail_limit(Game& game, const char* file, const char* rule, Uint32 limit)
@@ -122,17 +138,17 @@ bool start_up(Game& game, int argc, char** argv)
 
     game.board = kz::load_display_bmp("board.bmp");
     if (game.board == nullptr) {
-        return fail(game, "board.bmp");
+        return fail_picture(game, "board.bmp");
     }
 
     game.font = std::make_unique<KzFont>("vera.bmp", "vera.dat");
     if (!game.font->is_loaded()) {
-        return fail(game, "vera.bmp");
+        return fail_picture(game, "vera.bmp");
     }
 
     game.ball = load_sprite("ball.bmp");
     if (!game.ball->is_loaded()) {
-        return fail(game, "ball.bmp");
+        return fail_picture(game, "ball.bmp");
     }
     if (!fits_between_walls(game, *game.ball, 2)) {
         return fail_limit(game, "ball.bmp", "the ball must be at most", game.screen_height - 2);
@@ -144,7 +160,7 @@ bool start_up(Game& game, int argc, char** argv)
 
     game.player_bat = load_sprite("bat.bmp");
     if (!game.player_bat->is_loaded()) {
-        return fail(game, "bat.bmp");
+        return fail_picture(game, "bat.bmp");
     }
     if (!fits_between_walls(game, *game.player_bat, 1)) {
         return fail_limit(game, "bat.bmp", "the bat must be at most", game.screen_height - 1);
@@ -154,7 +170,7 @@ bool start_up(Game& game, int argc, char** argv)
 
     game.computer_bat = load_sprite("bat.bmp");
     if (!game.computer_bat->is_loaded()) {
-        return fail(game, "bat.bmp");
+        return fail_picture(game, "bat.bmp");
     }
     game.computer_bat->set_world_position(40, game.computer_bat_y);
 
