@@ -7,7 +7,8 @@
 //   Input      the one event of a frame, as presses and releases of the pad;
 //   Rules      the rules of play, each one step of the frame;
 //   FrameLoop  the frame as the list of its steps, the loop and shutdown;
-//   Run        the whole run, from start-up to shutdown.
+//   Run        the whole run, from start-up to shutdown;
+//   Signals    the hang-up and quit signals, routed to SDL's quit request.
 #ifndef TOVO_GAME_STATE_H
 #define TOVO_GAME_STATE_H
 
@@ -17,6 +18,7 @@
 
 #include "KzFont.h"
 #include "KzSprite.h"
+#include "Signals.h"
 
 namespace tovo {
 
@@ -40,6 +42,7 @@ struct Game {
     std::unique_ptr<KzSprite> computer_bat;  // left-hand bat
     Sint32 bat_half_height = 0;
     bool quit = false;
+    RoutedSignals signals;  // routed by start-up after SDL_Init, restored by shutdown
 };
 
 }  // namespace tovo

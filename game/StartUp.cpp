@@ -6,6 +6,7 @@
 #include "FrameLoop.h"  // Required for: shut_down
 #include "KzBmp.h"      // Required for: load_display_bmp
 #include "KzNumeric.h"  // Required for: wrap_to_unsigned
+#include "Signals.h"    // Required for: route_stop_signals
 
 namespace tovo {
 
@@ -124,6 +125,7 @@ bool start_up(Game& game, int argc, char** argv)
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         return fail(game, "SDL_Init");
     }
+    route_stop_signals(game.signals);
     // The game plays no sound: a machine without a sound device plays all the same.
     SDL_InitSubSystem(SDL_INIT_AUDIO);
     SDL_JoystickOpen(0);
