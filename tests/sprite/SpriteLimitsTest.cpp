@@ -1,7 +1,9 @@
-// What a sprite makes of input at and past its limits: malformed pictures and
-// absurd frame counts.
+// What a sprite makes of input at and past its limits: malformed pictures,
+// absurd frame counts, and the millisecond clock's wrap.
 #include <climits>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "SpriteProbe.h"
 
@@ -129,6 +131,58 @@ TEST_F(SpriteLimitsTest, CuttingAgainWithOtherCountsKeepsTheFrameCount)
     EXPECT_EQ(drawn_at(sprite, 0, 0), (Rgb{0, 0, 77}));
     sprite.set_currentFrame(2);
     EXPECT_EQ(drawn_at(sprite, 0, 0), black);
+}
+
+// The millisecond clock wraps from 2^32 - 1 to 0 after 49.7 days. A sprite
+// made at any time, the wrap included, lives the same life: moving on its
+// timer, accelerating, animating, and then playing an auto-destruct sequence
+// to its end. Its life is traced millisecond by millisecond, relative to the
+// time it was made, and compared with that of a sprite made at 0.
+TEST_F(SpriteLimitsTest, TimersBehaveTheSameAcrossTheClocksWrap)
+{
+    const std::string sheet = gradient(32, 8);
+    auto life_from = [&sheet](Uint32 start) {
+        test_clock::set(start);
+        SpriteProbe sprite(sheet.c_str(), 4);
+        sprite.set_velocities(1.0f, 0.5f);
+        sprite.set_auto_move(20);
+        sprite.set_accelerations(0.25f, 0.0f);
+        sprite.set_auto_accelerate(50);
+        sprite.set_auto_animate(30, 0);
+        std::vector<std::string> trace;
+        for (Uint32 elapsed = 0; elapsed <= 600; ++elapsed) {
+            test_clock::set(start + elapsed);
+            if (elapsed == 300) {
+                sprite.set_auto_destruct(1, 3, 15, 2);
+            }
+            sprite.update_everything();
+            std::ostringstream line;
+            line << elapsed << ": " << sprite.x << " " << sprite.y << " " << sprite.x_velocity
+                 << " frame " << sprite.get_currentFrame() << (sprite.is_visible() ? "" : " gone");
+            trace.push_back(line.str());
+        }
+        return trace;
+    };
+    const std::vector<std::string> at_zero = life_from(0);
+    // The sprite's life at 0 is a full one: it moved, sped up, animated and
+    // ended its sequence hidden, at rest.
+    EXPECT_EQ(at_zero[21], "21: 1 0.5 1 frame 0");
+    EXPECT_EQ(at_zero[31], "31: 1 0.5 1 frame 1");
+    EXPECT_EQ(at_zero[51], "51: 2 1 1.25 frame 1");
+    EXPECT_EQ(at_zero[63], "63: 3.25 1.5 1.25 frame 2");
+    EXPECT_EQ(at_zero[299].find("gone"), std::string::npos) << at_zero[299];
+    EXPECT_NE(at_zero[600].find("gone"), std::string::npos) << at_zero[600];
+    EXPECT_EQ(at_zero[600].substr(5), at_zero[450].substr(5)) << "at rest";
+
+    const Uint32 wrap = 0xFFFFFFFFu;  // the last tick before the wrap
+    for (Uint32 start : {wrap - 599, wrap - 300, wrap - 50, wrap - 20, wrap - 10, wrap, 0x7FFFFFFFu,
+                         0x80000000u}) {
+        SCOPED_TRACE(testing::Message() << "made at " << start);
+        const std::vector<std::string> life = life_from(start);
+        for (std::size_t i = 0; i < life.size(); ++i) {
+            ASSERT_EQ(life[i], at_zero[i]);
+        }
+    }
 }
 
 }  // namespace
