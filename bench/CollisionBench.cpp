@@ -9,13 +9,16 @@
 // floor). At 16 and 32 bits per pixel, on SDL's dummy video driver:
 //   pp_collision  the test itself;
 //   lock_pair     the two locks and two unlocks of the same frames alone;
-//   scan_floor    a plain loop over the same pixels copied to ordinary memory;
+//   scan_floor    a plain loop over the same pixels copied to ordinary memory,
+//                 always built at -O3 (ScanFloor.cpp);
 //   game          the game's case: the ball against a bat, both drawn.
 // The machine is shared and its speed swings by a factor of two and more from
 // one second to the next, and the load of others only ever adds time: each
 // benchmark runs many short repetitions, all shuffled together, and its
 // fastest repetition ("_min") stands for it. The ratios
 // pp_collision / (lock_pair + scan_floor) printed at the end use those.
+// clang leaves the floor's loop scalar even at -O3, so scripts/bench sets
+// every build against the floor of its GCC -O3 build.
 #include <benchmark/benchmark.h>
 
 #include <SDL/SDL.h>
@@ -32,6 +35,7 @@
 #include "KzSprite.h"
 #include "Pixels.h"
 #include "TemporaryFolder.h"
+#include "ScanFloor.h"
 
 namespace {
 
@@ -151,11 +155,8 @@ void lock_round(SDL_Surface* mine, SDL_Surface* theirs)
 }
 
 // The scan floor: both frames' pixels copied to ordinary memory, row after
-// row with no padding, and the fastest plain scan found over them: a whole
-// row at a time with no branch inside it, the comparisons as masks as wide as
-// the pixel (GCC vectorises this form and not a bool accumulation); a row
-// that holds a hit ends the scan. The size is known only at run time, as it
-// is to pp_collision.
+// row with no padding, and scanned by the plain loop of ScanFloor.cpp. The
+// size is known only at run time, as it is to pp_collision.
 template <typename Pixel>
 class Floor {
 public:
@@ -168,24 +169,7 @@ public:
         benchmark::DoNotOptimize(height);
     }
 
-    bool scan() const
-    {
-        const Pixel* my_row = mine.data();
-        const Pixel* their_row = theirs.data();
-        for (int row = 0; row < height; ++row) {
-            Pixel hits = 0;
-            for (int column = 0; column < width; ++column) {
-                hits |= static_cast<Pixel>(-Pixel(my_row[column] != key) &
-                                           -Pixel(their_row[column] != key));
-            }
-            if (hits != 0) {
-                return true;
-            }
-            my_row += width;
-            their_row += width;
-        }
-        return false;
-    }
+    bool scan() const { return scan_floor(mine.data(), theirs.data(), key, width, height); }
 
 private:
     static std::vector<Pixel> copy(SDL_Surface* frame)

@@ -1,12 +1,11 @@
 #include "KzSprite.h"
 
-#include "KzBmp.h"      // Required for: load_display_bmp
-#include "KzNumeric.h"  // Required for: the float-to-integer and wrapping conversions
+#include "KzBmp.h"        // Required for: load_display_bmp
+#include "KzCollision.h"  // Required for: the box geometry and the pixel scans
+#include "KzNumeric.h"    // Required for: the float-to-integer and wrapping conversions
 
-#include <algorithm>  // Required for: std::max, std::min
-#include <cstddef>    // Required for: std::size_t
-#include <cstring>    // Required for: std::memcpy
-#include <optional>   // Required for: std::optional
+#include <cstddef>   // Required for: std::size_t
+#include <optional>  // Required for: std::optional
 
 namespace {
 
@@ -29,166 +28,33 @@ unsigned int at_least_one(unsigned int count)
     return count == 0 ? 1u : count;
 }
 
-// Where the boxes of two sprites overlap, as a first column and row in each
-// sprite's frame and a size shared by both.
-struct Overlap {
-    Uint32 my_column, my_row;
-    Uint32 their_column, their_row;
-    Uint32 columns, rows;
-};
-
-// The four conditions, unsigned, in this order; edges that are equal meet.
-template <typename Box>
-bool boxes_meet(const Box& mine, const Box& theirs)
+// A sprite's box for the collision tests: x and y truncated, a negative value
+// held at 0; the sums wrap modulo 2^32.
+kz::Box own_box(const KzSprite& sprite)
 {
-    return mine.bottom >= theirs.top && theirs.bottom >= mine.top &&
-           mine.right >= theirs.left && theirs.right >= mine.left;
+    const Uint32 left = kz::float_to_unsigned(sprite.x);
+    const Uint32 top = kz::float_to_unsigned(sprite.y);
+    return kz::Box{left, top, left + kz::wrap_to_unsigned(sprite.get_width()),
+                   top + kz::wrap_to_unsigned(sprite.get_height())};
 }
 
-// The first stage of the pixel tests: nothing when the boxes do not meet.
-// Boxes that only touch give an overlap with no columns or no rows.
-template <typename Box>
-std::optional<Overlap> overlap_of(const Box& mine, const Box& theirs)
+// The box of the other sprite of a collision test: get_x() and get_y() as
+// the same 32 bits unsigned, so that -1 wraps to 2^32 - 1.
+kz::Box box_of(const KzSprite& other)
 {
-    if (!boxes_meet(mine, theirs)) {
-        return std::nullopt;
-    }
-    const Uint32 left = std::max(mine.left, theirs.left);
-    const Uint32 right = std::min(mine.right, theirs.right);
-    const Uint32 top = std::max(mine.top, theirs.top);
-    const Uint32 bottom = std::min(mine.bottom, theirs.bottom);
-    return Overlap{left - mine.left, top - mine.top, left - theirs.left, top - theirs.top,
-                   right - left, bottom - top};
+    const Uint32 left = kz::wrap_to_unsigned(other.get_x());
+    const Uint32 top = kz::wrap_to_unsigned(other.get_y());
+    return kz::Box{left, top, left + kz::wrap_to_unsigned(other.get_width()),
+                   top + kz::wrap_to_unsigned(other.get_height())};
 }
 
-// The `bytes` bytes at `at` as one unsigned value in the machine's byte order,
-// the form of a colour key.
-Uint32 read_pixel(const Uint8* at, int bytes)
-{
-    switch (bytes) {
-    case 1:
-        return at[0];
-    case 2: {
-        Uint16 value;
-        std::memcpy(&value, at, sizeof value);
-        return value;
-    }
-    case 3:
-        return SDL_BYTEORDER == SDL_LIL_ENDIAN
-                   ? Uint32(at[0]) | Uint32(at[1]) << 8 | Uint32(at[2]) << 16
-                   : Uint32(at[0]) << 16 | Uint32(at[1]) << 8 | Uint32(at[2]);
-    default: {
-        Uint32 value;
-        std::memcpy(&value, at, sizeof value);
-        return value;
-    }
-    }
-}
-
-// The two frames of a pixel test, locked, each with the start of the overlap
-// in it and its own key.
-struct ScanFrame {
-    const Uint8* start;
-    std::size_t pitch;
-    Uint32 key;
-};
-
-// All ones when the pixel differs from the key, else 0: a mask as wide as
-// the pixel, the form in which the comparisons vectorise.
-template <typename Pixel>
-Pixel opaque_mask(Pixel pixel, Pixel key)
-{
-    return static_cast<Pixel>(0 - static_cast<Pixel>(pixel != key));
-}
-
-// Whether some column of the row is opaque in both frames. The whole row is
-// tested, with no branch per pixel, so that the compiler can vectorise it.
-template <typename Pixel>
-bool row_has_hit(const Pixel* mine, Pixel my_key, const Pixel* theirs, Pixel their_key,
-                 Uint32 columns)
-{
-    Pixel hits = 0;
-    for (Uint32 column = 0; column < columns; ++column) {
-        hits |= static_cast<Pixel>(opaque_mask(mine[column], my_key) &
-                                   opaque_mask(theirs[column], their_key));
-    }
-    return hits != 0;
-}
-
-// Pixels of a machine type, for keys that fit it, a whole row at a time. The
-// scan stops after the row that holds the first hit, which gives the same
-// answer as stopping at the hit itself.
-template <typename Pixel>
-bool scan_rows(ScanFrame mine, ScanFrame theirs, Uint32 columns, Uint32 rows)
-{
-    const Pixel my_key = static_cast<Pixel>(mine.key);
-    const Pixel their_key = static_cast<Pixel>(theirs.key);
-    const Uint8* my_row = mine.start;
-    const Uint8* their_row = theirs.start;
-    for (Uint32 row = 0; row < rows; ++row) {
-        if (row_has_hit(reinterpret_cast<const Pixel*>(my_row), my_key,
-                        reinterpret_cast<const Pixel*>(their_row), their_key, columns)) {
-            return true;
-        }
-        my_row += mine.pitch;
-        their_row += theirs.pitch;
-    }
-    return false;
-}
-
-// Any pixel size, a pixel at a time, stopping at the first hit.
-bool scan_pixels(ScanFrame mine, ScanFrame theirs, int bytes, Uint32 columns, Uint32 rows)
-{
-    const Uint8* my_row = mine.start;
-    const Uint8* their_row = theirs.start;
-    for (Uint32 row = 0; row < rows; ++row) {
-        const Uint8* my_pixel = my_row;
-        const Uint8* their_pixel = their_row;
-        for (Uint32 column = 0; column < columns; ++column) {
-            if (read_pixel(my_pixel, bytes) != mine.key &&
-                read_pixel(their_pixel, bytes) != theirs.key) {
-                return true;
-            }
-            my_pixel += bytes;
-            their_pixel += bytes;
-        }
-        my_row += mine.pitch;
-        their_row += theirs.pitch;
-    }
-    return false;
-}
-
-// A key wider than the pixel equals no pixel: such frames (keyed for another
-// video mode), and 3-byte pixels, take the general scan. The row scans sit on
-// the straight path: GCC vectorises a loop only where it guesses it hot.
-bool scan(ScanFrame mine, ScanFrame theirs, int bytes, Uint32 columns, Uint32 rows)
-{
-    const Uint32 keys = mine.key | theirs.key;
-    switch (bytes) {
-    case 4:
-        return scan_rows<Uint32>(mine, theirs, columns, rows);
-    case 2:
-        if (keys > 0xFFFFu) {
-            break;
-        }
-        return scan_rows<Uint16>(mine, theirs, columns, rows);
-    case 1:
-        if (keys > 0xFFu) {
-            break;
-        }
-        return scan_rows<Uint8>(mine, theirs, columns, rows);
-    default:
-        break;
-    }
-    return scan_pixels(mine, theirs, bytes, columns, rows);
-}
-
-ScanFrame scan_frame(SDL_Surface* frame, Uint32 column, Uint32 row, Uint32 key)
+// A locked frame's pixels from (column, row) on, with the frame's key.
+kz::PixelRows pixel_rows(SDL_Surface* frame, Uint32 column, Uint32 row, Uint32 key)
 {
     const std::size_t pitch = frame->pitch;
     const std::size_t bytes = frame->format->BytesPerPixel;
-    return ScanFrame{static_cast<const Uint8*>(frame->pixels) + row * pitch + column * bytes,
-                     pitch, key};
+    return kz::PixelRows{static_cast<const Uint8*>(frame->pixels) + row * pitch + column * bytes,
+                         pitch, key};
 }
 
 }  // namespace
@@ -221,13 +87,21 @@ KzSprite::KzSprite(const char* path, unsigned int columns, unsigned int rows)
 
 KzSprite::~KzSprite()
 {
-    if (frames != nullptr) {
-        for (Uint32 i = 0; i < frame_count; ++i) {
-            SDL_FreeSurface(frames[i]);
-        }
-        delete[] frames;
-    }
+    free_frames();
     SDL_FreeSurface(sheet);
+}
+
+void KzSprite::free_frames()
+{
+    if (frames == nullptr) {
+        return;
+    }
+    for (Uint32 i = 0; i < frame_count; ++i) {
+        SDL_FreeSurface(frames[i]);
+    }
+    delete[] frames;
+    frames = nullptr;
+    current_surface = nullptr;
 }
 
 void KzSprite::initialize_sprite()
@@ -282,34 +156,38 @@ bool KzSprite::is_loaded() const
 
 void KzSprite::create_frames(unsigned int columns, unsigned int rows)
 {
-    const Uint32 count = columns * rows;
-    frames = new SDL_Surface*[count]();
+    free_frames();
+    frames = new SDL_Surface*[columns * rows]();
     SDL_Surface* display = SDL_GetVideoSurface();
-    if (sheet == nullptr || display == nullptr) {
-        return;
-    }
-    SDL_Rect source = {0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)};
-    for (Uint32 column = 0; column < columns; ++column) {
-        for (Uint32 row = 0; row < rows; ++row) {
-            SDL_Surface* blank = SDL_CreateRGBSurface(
-                display->flags, width, height, display->format->BitsPerPixel,
-                0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
-            if (blank == nullptr) {
-                continue;
+    if (sheet != nullptr && display != nullptr) {
+        for (Uint32 column = 0; column < columns; ++column) {
+            for (Uint32 row = 0; row < rows; ++row) {
+                frames[row * columns + column] = cut_frame(display, column, row);
             }
-            SDL_Surface* frame = SDL_DisplayFormat(blank);
-            SDL_FreeSurface(blank);
-            frames[row * columns + column] = frame;
-            if (frame == nullptr) {
-                continue;
-            }
-            source.x = static_cast<Sint16>(column * static_cast<Uint32>(width));
-            source.y = static_cast<Sint16>(row * static_cast<Uint32>(height));
-            SDL_Rect destination = {0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)};
-            SDL_Rect cell = source;
-            SDL_UpperBlit(sheet, &cell, frame, &destination);
         }
     }
+    set_currentFrame(current_frame);  // the frame shown is one of the new frames
+}
+
+SDL_Surface* KzSprite::cut_frame(SDL_Surface* display, Uint32 column, Uint32 row) const
+{
+    SDL_Surface* blank = SDL_CreateRGBSurface(display->flags, width, height,
+                                              display->format->BitsPerPixel, 0x000000FF,
+                                              0x0000FF00, 0x00FF0000, 0xFF000000);
+    if (blank == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* frame = SDL_DisplayFormat(blank);
+    SDL_FreeSurface(blank);
+    if (frame == nullptr) {
+        return nullptr;
+    }
+    SDL_Rect cell = {static_cast<Sint16>(column * static_cast<Uint32>(width)),
+                     static_cast<Sint16>(row * static_cast<Uint32>(height)),
+                     static_cast<Uint16>(width), static_cast<Uint16>(height)};
+    SDL_Rect destination = {0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)};
+    SDL_UpperBlit(sheet, &cell, frame, &destination);
+    return frame;
 }
 
 void KzSprite::create_frames()
@@ -695,28 +573,12 @@ void KzSprite::update_everything()
 
 // --- Collision ------------------------------------------------------------------------------
 
-KzSprite::CollisionBox KzSprite::own_box() const
-{
-    const Uint32 left = kz::float_to_unsigned(x);
-    const Uint32 top = kz::float_to_unsigned(y);
-    return CollisionBox{left, top, left + kz::wrap_to_unsigned(width),
-                        top + kz::wrap_to_unsigned(height)};
-}
-
-KzSprite::CollisionBox KzSprite::box_of(const KzSprite* other)
-{
-    const Uint32 left = kz::wrap_to_unsigned(other->get_x());
-    const Uint32 top = kz::wrap_to_unsigned(other->get_y());
-    return CollisionBox{left, top, left + kz::wrap_to_unsigned(other->get_width()),
-                        top + kz::wrap_to_unsigned(other->get_height())};
-}
-
 bool KzSprite::bb_collision(KzSprite* other)
 {
     if (!is_visible() || !other->is_visible()) {
         return false;
     }
-    return boxes_meet(own_box(), box_of(other));
+    return kz::boxes_meet(own_box(*this), box_of(*other));
 }
 
 bool KzSprite::bb_80_collision(KzSprite* other)
@@ -726,17 +588,11 @@ bool KzSprite::bb_80_collision(KzSprite* other)
     }
     // Moved inward on the wrapped values: an other sprite at a small negative
     // position keeps a correct inset edge as long as that edge is not below 0.
-    const CollisionBox mine = own_box();
-    const Uint32 my_x = kz::wrap_to_unsigned(margin_x);
-    const Uint32 my_y = kz::wrap_to_unsigned(margin_y);
-    const CollisionBox my_inset = {mine.left + my_x, mine.top + my_y, mine.right - my_x,
-                                   mine.bottom - my_y};
-    const CollisionBox theirs = box_of(other);
-    const Uint32 their_x = kz::wrap_to_unsigned(other->margin_x);
-    const Uint32 their_y = kz::wrap_to_unsigned(other->margin_y);
-    const CollisionBox their_inset = {theirs.left + their_x, theirs.top + their_y,
-                                      theirs.right - their_x, theirs.bottom - their_y};
-    return boxes_meet(my_inset, their_inset);
+    const kz::Box mine = kz::inset(own_box(*this), kz::wrap_to_unsigned(margin_x),
+                                   kz::wrap_to_unsigned(margin_y));
+    const kz::Box theirs = kz::inset(box_of(*other), kz::wrap_to_unsigned(other->margin_x),
+                                     kz::wrap_to_unsigned(other->margin_y));
+    return kz::boxes_meet(mine, theirs);
 }
 
 bool KzSprite::pp_slow_collision(KzSprite* other)
@@ -744,11 +600,11 @@ bool KzSprite::pp_slow_collision(KzSprite* other)
     if (!is_visible() || !other->is_visible()) {
         return false;
     }
-    const std::optional<Overlap> found = overlap_of(own_box(), box_of(other));
+    const std::optional<kz::Overlap> found = kz::overlap(own_box(*this), box_of(*other));
     if (!found) {
         return false;
     }
-    const Overlap& overlap = *found;
+    const kz::Overlap& overlap = *found;
     for (Uint32 row = 0; row < overlap.rows; ++row) {
         for (Uint32 column = 0; column < overlap.columns; ++column) {
             const Uint32 my_pixel =
@@ -768,11 +624,11 @@ bool KzSprite::pp_collision(KzSprite* other)
     if (!is_visible() || !other->is_visible()) {
         return false;
     }
-    const std::optional<Overlap> found = overlap_of(own_box(), box_of(other));
+    const std::optional<kz::Overlap> found = kz::overlap(own_box(*this), box_of(*other));
     if (!found) {
         return false;
     }
-    const Overlap& overlap = *found;
+    const kz::Overlap& overlap = *found;
     SDL_Surface* my_frame = current_surface;
     SDL_Surface* their_frame = other->current_surface;
     if (my_frame == nullptr || their_frame == nullptr) {
@@ -796,10 +652,11 @@ bool KzSprite::pp_collision(KzSprite* other)
     bool hit = false;
     if (overlap.columns != 0 && overlap.rows != 0 && my_frame->pixels != nullptr &&
         their_frame->pixels != nullptr && their_frame->format->BytesPerPixel == bytes) {
-        hit = scan(scan_frame(my_frame, overlap.my_column, overlap.my_row, transparent_colour),
-                   scan_frame(their_frame, overlap.their_column, overlap.their_row,
-                              other->transparent_colour),
-                   bytes, overlap.columns, overlap.rows);
+        hit = kz::opaque_in_both(
+            pixel_rows(my_frame, overlap.my_column, overlap.my_row, transparent_colour),
+            pixel_rows(their_frame, overlap.their_column, overlap.their_row,
+                       other->transparent_colour),
+            bytes, overlap.columns, overlap.rows);
     }
     SDL_UnlockSurface(my_frame);
     SDL_UnlockSurface(their_frame);
@@ -817,9 +674,9 @@ Uint32 KzSprite::get_pixel_32(unsigned int column, unsigned int row)
     }
     Uint32 value = transparent_colour;
     if (frame->pixels != nullptr) {
-        const Uint8* at = static_cast<const Uint8*>(frame->pixels) +
-                          std::size_t(row) * frame->pitch + std::size_t(column) * 4;
-        std::memcpy(&value, at, sizeof value);
+        value = kz::read_pixel(static_cast<const Uint8*>(frame->pixels) +
+                                   std::size_t(row) * frame->pitch + std::size_t(column) * 4,
+                               4);
     }
     SDL_UnlockSurface(frame);
     return value;

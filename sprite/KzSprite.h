@@ -174,19 +174,9 @@ protected:
     // The timer rule shared by the three timers: true, with the stamp moved
     // to now, when more than `interval` ms have passed since `stamp`.
     static bool timer_due(Uint32 interval, Uint32& stamp);
+    // Cuts the sheet into columns x rows frames, releasing the frames it had.
     void create_frames(unsigned int columns, unsigned int rows);
     void create_frames();
-
-    // A sprite's box for the collision tests: unsigned 32-bit edges whose sums
-    // wrap modulo 2^32; right and bottom lie one pixel beyond the box.
-    struct CollisionBox {
-        Uint32 left, top, right, bottom;
-    };
-    // This sprite's box: x and y truncated, a negative value held at 0.
-    CollisionBox own_box() const;
-    // The other sprite's box, through its accessors: get_x() and get_y() as
-    // the same 32 bits unsigned, so that -1 wraps to 2^32 - 1.
-    static CollisionBox box_of(const KzSprite* other);
 
     static const int stack_size = 4;
 
@@ -218,6 +208,12 @@ protected:
     float screen_y;
     Sint32 margin_y;
     Sint32 margin_x;
+
+private:
+    // Releases every frame surface and the frame array.
+    void free_frames();
+    // A new frame in the display format holding the sheet's cell (column, row).
+    SDL_Surface* cut_frame(SDL_Surface* display, Uint32 column, Uint32 row) const;
 };
 
 #endif

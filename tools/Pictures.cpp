@@ -44,10 +44,8 @@ bool save(SDL_Surface* picture, const std::string& folder, const char* name)
 
 }  // namespace
 
-bool write_board(const std::string& folder)
+SDL_Surface* draw_board(int width, int height)
 {
-    const int width = 320;
-    const int height = 240;
     SDL_Surface* board = new_bmp_picture(width, height);
     if (board != nullptr) {
         fill(board, 0, 0, width, height, table_blue);
@@ -61,10 +59,10 @@ bool write_board(const std::string& folder)
             fill(board, width / 2 - 1, y, 2, 6, net_grey);
         }
     }
-    return save(board, folder, "board.bmp");
+    return board;
 }
 
-bool write_ball(const std::string& folder)
+SDL_Surface* draw_ball()
 {
     const int size = 8;
     SDL_Surface* ball = new_bmp_picture(size, size);
@@ -84,10 +82,10 @@ bool write_ball(const std::string& folder)
         }
         fill(ball, 2, 2, 2, 2, ball_shine);
     }
-    return save(ball, folder, "ball.bmp");
+    return ball;
 }
 
-bool write_bat(const std::string& folder)
+SDL_Surface* draw_bat()
 {
     const int width = 6;
     const int height = 32;
@@ -99,5 +97,20 @@ bool write_bat(const std::string& folder)
         fill(bat, 0, 1, width, height - 2, bat_red);
         fill(bat, 2, 2, width - 4, height - 4, bat_rubber);
     }
-    return save(bat, folder, "bat.bmp");
+    return bat;
+}
+
+bool write_board(const std::string& folder)
+{
+    return save(draw_board(320, 240), folder, "board.bmp");
+}
+
+bool write_ball(const std::string& folder)
+{
+    return save(draw_ball(), folder, "ball.bmp");
+}
+
+bool write_bat(const std::string& folder)
+{
+    return save(draw_bat(), folder, "bat.bmp");
 }

@@ -6,7 +6,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 jobs="$(nproc)"
 
 # install_deps TASK: scripts/install-deps TASK, once in a run of the scripts;
-# the packages of "test" hold those of "play" and "arm".
+# the packages of "test" hold those of "play", "arm" and "package".
 install_deps() {
   local task="$1" done=" ${TOVO_DEPS_DONE:-} "
   [[ "$done" == *" $task "* ]] && return 0
@@ -15,13 +15,15 @@ install_deps() {
   export TOVO_DEPS_DONE="${TOVO_DEPS_DONE:-} $task"
 }
 
+# The choice of SDL 1.2 library that the installed launcher makes too:
+# tovo_check_sdl_choice, tovo_use_sdl_choice and tovo_compat_folder.
+source "$root/dist/sdl-choice.sh"
+
 # compat_folder: the folder of sdl12-compat's libSDL-1.2.so.0, which the
 # loader uses only when told (LD_LIBRARY_PATH), as the classic library has
 # the usual place.
 compat_folder() {
-  local library
-  library="$(dpkg-query -L "libsdl1.2-compat:$(dpkg --print-architecture)" | grep '/libSDL-1.2.so.0$')"
-  dirname "$library"
+  tovo_compat_folder || { echo "tovo: sdl12-compat (libsdl1.2-compat) is not installed" >&2; return 1; }
 }
 
 # configure_and_build FOLDER [cmake options...] [-- cmake --build options...]:
@@ -33,6 +35,48 @@ configure_and_build() {
   [ "${1:-}" = -- ] && shift
   quietly cmake -S "$root" -B "$folder" "${configure[@]}"
   quietly cmake --build "$folder" -j"$jobs" "$@"
+}
+
+# runs_until_sigterm NAME LOG SECONDS COMMAND...: starts the game by
+# COMMAND (which must exec it, so that its process is the game's) with its
+# output in LOG, and checks that it is still running SECONDS later, then that
+# it quits with status 0 on SIGTERM. SDL turns SIGTERM into a quit request,
+# which only the frame loop reads: a game that got through start-up into its
+# frame loop passes, one that failed or hangs does not. Says why on stderr.
+# COMMAND runs in a process group of its own, ended at the close, so that
+# nothing it started outlives the check.
+runs_until_sigterm() {
+  local name="$1" log="$2" seconds="$3"; shift 3
+  local game status=0
+  setsid "$@" >"$log" 2>&1 &
+  game=$!
+  sleep "$seconds"
+  if ! kill -0 "$game" 2>/dev/null; then
+    wait "$game" || status=$?
+    kill -KILL -- -"$game" 2>/dev/null || true
+    echo "$name ended by itself with status $status:" >&2
+    cat "$log" >&2
+    return 1
+  fi
+  kill -TERM "$game"
+  for _ in $(seq 50); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.2
+  done
+  if kill -0 "$game" 2>/dev/null; then
+    kill -KILL -- -"$game"
+    wait "$game" 2>/dev/null || true
+    echo "$name did not quit within 10 s of SIGTERM" >&2
+    return 1
+  fi
+  wait "$game" || status=$?
+  kill -KILL -- -"$game" 2>/dev/null || true
+  if [ "$status" -ne 0 ]; then
+    echo "$name quit with status $status:" >&2
+    cat "$log" >&2
+    return 1
+  fi
+  echo "$name ran its frame loop for $seconds s and quit with status 0 on SIGTERM"
 }
 
 # quietly COMMAND...: runs it with its output kept back, shown only when it fails.

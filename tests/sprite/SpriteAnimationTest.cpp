@@ -22,10 +22,22 @@ protected:
         return shown;
     }
 
-    // Pushes a counted mode whose stack entry is recognisable by `mark`.
+    // Sets a counted mode of one pass whose interval is `mark` and pushes it.
     static void push_counted(SpriteProbe& sprite, unsigned mark)
     {
         sprite.set_auto_animate(mark, 1);
+    }
+
+    // The steps that auto_animate takes over `milliseconds`, checked every
+    // millisecond.
+    static int timed_steps(SpriteProbe& sprite, Uint32 milliseconds)
+    {
+        const int before = sprite.animations;
+        for (Uint32 i = 0; i < milliseconds; ++i) {
+            test_clock::advance(1);
+            sprite.auto_animate();
+        }
+        return sprite.animations - before;
     }
 };
 
@@ -35,23 +47,36 @@ TEST_F(SpriteAnimationTest, ANewSpriteStepsThroughAllFramesAndCyclesForEver)
 {
     SpriteProbe sprite(strip(4).c_str(), 4);
     EXPECT_EQ(steps(sprite, 9), (Frames{1, 2, 3, 0, 1, 2, 3, 0, 1}));
-    EXPECT_EQ(sprite.loops(), 4294967294u) << "each pass end took one from the wrapped count";
+    EXPECT_EQ(sprite.passes_left(), 4294967294u) << "each pass end took one from the wrapped count";
     EXPECT_EQ(sprite.animations, 9);
 }
 
 TEST_F(SpriteAnimationTest, TheSubsetIsClampedAndShowsItsFirstFrame)
 {
     const struct {
-        unsigned first, last, clamped_first, clamped_last;
-    } cases[] = {{7, 3, 7, 7}, {12, 20, 9, 9}, {2, 50, 2, 9}, {0, 9, 0, 9}};
+        unsigned first, last;
+        Frames shown;  // from the first frame on
+    } cases[] = {
+        {7, 3, {7, 7}},
+        {12, 20, {9, 9}},
+        {2, 50, {2, 3, 4, 5, 6, 7, 8, 9, 2}},
+        {0, 9, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0}},
+    };
     SpriteProbe sprite(strip(10).c_str(), 10);
     for (const auto& c : cases) {
         sprite.set_animation_subset(c.first, c.last);
-        EXPECT_EQ(sprite.first(), c.clamped_first) << c.first << ".." << c.last;
-        EXPECT_EQ(sprite.last(), c.clamped_last) << c.first << ".." << c.last;
-        EXPECT_EQ(sprite.get_currentFrame(), c.clamped_first);
-        EXPECT_EQ(sprite.top(), 0) << "a subset is not pushed";
+        Frames shown = {sprite.get_currentFrame()};
+        const Frames stepped = steps(sprite, static_cast<int>(c.shown.size()) - 1);
+        shown.insert(shown.end(), stepped.begin(), stepped.end());
+        EXPECT_EQ(shown, c.shown) << c.first << ".." << c.last;
     }
+    // A subset is not pushed: a counted sequence returns to the mode of the
+    // construction, all ten frames from frame 0.
+    sprite.set_animation_subset(5, 5);
+    push_counted(sprite, 30);
+    sprite.animate();
+    EXPECT_EQ(sprite.get_currentFrame(), 0u);
+    EXPECT_EQ(steps(sprite, 10), (Frames{1, 2, 3, 4, 5, 6, 7, 8, 9, 0}));
 }
 
 TEST_F(SpriteAnimationTest, ACountedSequenceReturnsToTheModeBeneathIt)
@@ -59,15 +84,12 @@ TEST_F(SpriteAnimationTest, ACountedSequenceReturnsToTheModeBeneathIt)
     SpriteProbe sprite(strip(10).c_str(), 10);
     sprite.set_animation_subset(2, 4);
     sprite.set_auto_animate(30, 2);
-    EXPECT_EQ(sprite.top(), 1);
     EXPECT_EQ(steps(sprite, 5), (Frames{3, 4, 2, 3, 4}));
-    sprite.animate();  // second pass end: the base entry comes back
+    sprite.animate();  // second pass end: the mode of the construction comes back
     EXPECT_EQ(sprite.get_currentFrame(), 0u);
-    EXPECT_EQ(sprite.first(), 0u);
-    EXPECT_EQ(sprite.last(), 9u);
-    EXPECT_EQ(sprite.animate_interval(), 0u);
-    EXPECT_FALSE(sprite.looping());
-    EXPECT_EQ(sprite.top(), 0);
+    EXPECT_EQ(timed_steps(sprite, 1000), 0) << "not timed";
+    EXPECT_EQ(steps(sprite, 10), (Frames{1, 2, 3, 4, 5, 6, 7, 8, 9, 0}));
+    EXPECT_EQ(sprite.passes_left(), 4294967295u) << "a counted mode, its count wrapped";
 }
 
 TEST_F(SpriteAnimationTest, AFrameAboveTheSubsetCountsAsAPassEnd)
@@ -78,7 +100,7 @@ TEST_F(SpriteAnimationTest, AFrameAboveTheSubsetCountsAsAPassEnd)
     sprite.set_currentFrame(7);
     sprite.animate();
     EXPECT_EQ(sprite.get_currentFrame(), 2u);
-    EXPECT_EQ(sprite.loops(), 2u);
+    EXPECT_EQ(sprite.passes_left(), 2u);
 }
 
 TEST_F(SpriteAnimationTest, ALoopingModeBecomesTheOnlyEntryAndIsReturnedTo)
@@ -86,45 +108,55 @@ TEST_F(SpriteAnimationTest, ALoopingModeBecomesTheOnlyEntryAndIsReturnedTo)
     SpriteProbe sprite(strip(10).c_str(), 10);
     push_counted(sprite, 11);
     push_counted(sprite, 12);
-    EXPECT_EQ(sprite.top(), 2);
     sprite.set_animation_subset(5, 6);
     sprite.set_auto_animate(40);
-    EXPECT_EQ(sprite.top(), 0);
-    EXPECT_TRUE(sprite.entry(0).loop_forever);
-    EXPECT_EQ(sprite.entry(0).frame, 5u);
-
     EXPECT_EQ(steps(sprite, 3), (Frames{6, 5, 6}));
+
     sprite.set_animation_subset(1, 1);
     sprite.set_auto_animate(10, 1);
     sprite.animate();  // one pass: back to the looping mode, from its saved frame
     EXPECT_EQ(sprite.get_currentFrame(), 5u);
-    EXPECT_EQ(sprite.first(), 5u);
-    EXPECT_EQ(sprite.last(), 6u);
-    EXPECT_TRUE(sprite.looping());
-    EXPECT_EQ(sprite.animate_interval(), 40u);
+    EXPECT_EQ(steps(sprite, 3), (Frames{6, 5, 6}));
+    EXPECT_EQ(sprite.passes_left(), 0u) << "looping: pass ends leave the count alone";
+    EXPECT_EQ(timed_steps(sprite, 41), 1) << "every 41 ms";
+
+    // The counted modes pushed before it are gone: a pop finds nothing.
+    sprite.pop_animation_stack();
+    EXPECT_EQ(sprite.get_currentFrame(), 5u);
+    EXPECT_EQ(steps(sprite, 2), (Frames{6, 5}));
+    EXPECT_EQ(timed_steps(sprite, 41), 1);
 }
 
 TEST_F(SpriteAnimationTest, APushOntoAFullStackOverwritesTheTopEntry)
 {
-    SpriteProbe sprite(strip(4).c_str(), 4);
+    // Each push saves the frame shown; pops restore the entries beneath the
+    // top one, newest first.
+    SpriteProbe sprite(strip(10).c_str(), 10);
     sprite.clear_animation_stack();
-    for (unsigned mark = 1; mark <= 5; ++mark) {
-        push_counted(sprite, mark);
+    for (unsigned frame = 1; frame <= 5; ++frame) {
+        sprite.set_currentFrame(frame);
+        sprite.push_animation_stack();
     }
-    EXPECT_EQ(sprite.top(), 3);
-    const unsigned expected[] = {1, 2, 3, 5};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(sprite.entry(i).auto_animate_interval, expected[i]) << "entry " << i;
+    sprite.set_currentFrame(9);
+    Frames restored;
+    for (int pop = 0; pop < 4; ++pop) {
+        sprite.pop_animation_stack();
+        restored.push_back(sprite.get_currentFrame());
     }
+    EXPECT_EQ(restored, (Frames{3, 2, 1, 1})) << "entries 1, 2, 3, 5: 4 was overwritten";
 
-    SpriteProbe fresh(strip(4).c_str(), 4);  // the base entry fills entry 0
-    for (unsigned mark = 1; mark <= 5; ++mark) {
-        push_counted(fresh, mark);
+    SpriteProbe fresh(strip(10).c_str(), 10);  // the mode of the construction fills entry 0
+    for (unsigned frame = 1; frame <= 5; ++frame) {
+        fresh.set_currentFrame(frame);
+        fresh.push_animation_stack();
     }
-    EXPECT_EQ(fresh.top(), 3);
-    EXPECT_EQ(fresh.entry(0).auto_animate_interval, 0u);
-    EXPECT_EQ(fresh.entry(2).auto_animate_interval, 2u);
-    EXPECT_EQ(fresh.entry(3).auto_animate_interval, 5u);
+    fresh.set_currentFrame(9);
+    restored.clear();
+    for (int pop = 0; pop < 4; ++pop) {
+        fresh.pop_animation_stack();
+        restored.push_back(fresh.get_currentFrame());
+    }
+    EXPECT_EQ(restored, (Frames{2, 1, 0, 0}));
 }
 
 TEST_F(SpriteAnimationTest, PoppingAnEmptyStackChangesNothing)
@@ -133,11 +165,15 @@ TEST_F(SpriteAnimationTest, PoppingAnEmptyStackChangesNothing)
     sprite.set_currentFrame(2);
     sprite.clear_animation_stack();
     sprite.pop_animation_stack();
-    EXPECT_EQ(sprite.top(), -1);
     EXPECT_EQ(sprite.get_currentFrame(), 2u);
-    push_counted(sprite, 9);
-    EXPECT_EQ(sprite.top(), 0);
-    EXPECT_EQ(sprite.entry(0).auto_animate_interval, 9u);
+    // The stack is empty, not below empty: two pushes and a pop restore the
+    // first push.
+    sprite.set_currentFrame(1);
+    sprite.push_animation_stack();
+    sprite.set_currentFrame(3);
+    sprite.push_animation_stack();
+    sprite.pop_animation_stack();
+    EXPECT_EQ(sprite.get_currentFrame(), 1u);
 }
 
 TEST_F(SpriteAnimationTest, ACountedSequenceWithNothingBeneathRepeatsWithAWrappedCount)
@@ -150,7 +186,7 @@ TEST_F(SpriteAnimationTest, ACountedSequenceWithNothingBeneathRepeatsWithAWrappe
     // last frame, not read past the frames.
     Uint32 seen_in_hook = 0;
     sprite.during_animation = [&](SpriteProbe& self) {
-        seen_in_hook = self.raw_frame();
+        seen_in_hook = self.get_currentFrame();
         fixtures::clear(screen, fixtures::Rgb{0, 0, 0});
         self.draw();
     };
@@ -158,11 +194,11 @@ TEST_F(SpriteAnimationTest, ACountedSequenceWithNothingBeneathRepeatsWithAWrappe
     EXPECT_EQ(seen_in_hook, 10u);
     EXPECT_EQ(fixtures::pixel_at(screen, 0, 0), (fixtures::Rgb{36, 0, 77}));
     EXPECT_EQ(sprite.get_currentFrame(), 9u);
-    EXPECT_EQ(sprite.top(), -1);
     sprite.during_animation = nullptr;
     sprite.animate();
     EXPECT_EQ(sprite.get_currentFrame(), 9u);
-    EXPECT_EQ(sprite.loops(), 4294967295u);
+    EXPECT_EQ(sprite.passes_left(), 4294967295u);
+    EXPECT_EQ(timed_steps(sprite, 11), 1) << "still timed, every 10 ms";
 }
 
 TEST_F(SpriteAnimationTest, AutoAnimationStepsOnItsTimer)
@@ -175,7 +211,13 @@ TEST_F(SpriteAnimationTest, AutoAnimationStepsOnItsTimer)
     test_clock::advance(1);
     sprite.update_everything();
     EXPECT_EQ(sprite.get_currentFrame(), 1u);
-    EXPECT_EQ(sprite.animate_stamp(), 1051u);
+    // The next step is counted from that one.
+    test_clock::advance(50);
+    sprite.update_everything();
+    EXPECT_EQ(sprite.get_currentFrame(), 1u);
+    test_clock::advance(1);
+    sprite.update_everything();
+    EXPECT_EQ(sprite.get_currentFrame(), 2u);
 }
 
 TEST_F(SpriteAnimationTest, AnAutoDestructPlaysOnceThenHidesAndStopsTheSprite)
@@ -190,9 +232,7 @@ TEST_F(SpriteAnimationTest, AnAutoDestructPlaysOnceThenHidesAndStopsTheSprite)
 
     sprite.set_auto_destruct(0, 3, 50);
     EXPECT_TRUE(sprite.is_visible());
-    EXPECT_TRUE(sprite.destructing());
     EXPECT_EQ(sprite.get_currentFrame(), 0u);
-    EXPECT_EQ(sprite.top(), 0);
     for (Uint32 frame = 1; frame <= 3; ++frame) {
         test_clock::advance(51);
         sprite.update_everything();
@@ -205,53 +245,70 @@ TEST_F(SpriteAnimationTest, AnAutoDestructPlaysOnceThenHidesAndStopsTheSprite)
     sprite.update_everything();
     EXPECT_FALSE(sprite.is_visible());
     EXPECT_EQ(fixtures::pixel_at(screen, 0, 0), (fixtures::Rgb{0, 0, 0})) << "not drawn";
-    EXPECT_FALSE(sprite.destructing());
-    EXPECT_EQ(sprite.move_interval(), 0u);
-    EXPECT_EQ(sprite.accelerate_interval(), 0u);
-    EXPECT_EQ(sprite.animate_interval(), 0u);
     EXPECT_EQ(sprite.accelerations, accelerations_before) << "no acceleration after the ending";
-    EXPECT_EQ(sprite.top(), 0);
-    EXPECT_TRUE(sprite.entry(0).loop_forever);
-    EXPECT_EQ(sprite.entry(0).frame, 4u);
     EXPECT_EQ(sprite.get_currentFrame(), 4u);
     EXPECT_EQ(sprite.animations, 4);
     const float x_after = sprite.x;
-    test_clock::advance(100);
+    const float x_velocity_after = sprite.get_x_velocity();
+    test_clock::advance(1000);
     sprite.update_everything();
     EXPECT_EQ(sprite.x, x_after) << "no motion after the ending";
+    EXPECT_EQ(sprite.get_x_velocity(), x_velocity_after) << "no acceleration after the ending";
+    EXPECT_EQ(sprite.animations, 4) << "no animation after the ending";
+
+    // What remains is one looping mode, untimed, saved at frame 4: a counted
+    // sequence returns to it, and the mode pushed before the sequence is gone.
+    sprite.set_animation_subset(1, 1);
+    push_counted(sprite, 5);
+    sprite.animate();
+    EXPECT_EQ(sprite.get_currentFrame(), 4u);
+    sprite.pop_animation_stack();
+    EXPECT_EQ(sprite.get_currentFrame(), 4u);
+    EXPECT_EQ(timed_steps(sprite, 100), 0);
+
+    // The sequence is over: a new one starts.
+    sprite.set_auto_destruct(2, 3, 50);
+    EXPECT_TRUE(sprite.is_visible());
+    EXPECT_EQ(sprite.get_currentFrame(), 2u);
 }
 
 TEST_F(SpriteAnimationTest, ARunningAutoDestructIgnoresRestartsPushesAndPops)
 {
     SpriteProbe sprite(strip(6).c_str(), 6);
     sprite.set_auto_destruct(1, 2, 0, 0);  // loops 0 plays one pass
-    EXPECT_EQ(sprite.loops(), 1u);
+    EXPECT_EQ(sprite.passes_left(), 1u);
     sprite.make_invisible();
     sprite.set_auto_destruct(3, 5, 10);
     EXPECT_FALSE(sprite.is_visible());
-    EXPECT_EQ(sprite.first(), 1u);
-    EXPECT_EQ(sprite.last(), 2u);
+    EXPECT_EQ(sprite.get_currentFrame(), 1u) << "still frames 1 to 2";
+    // Nothing of the stack shows while the sequence runs (its end clears
+    // the stack), so here the stack itself is checked.
+    EXPECT_EQ(sprite.saved_modes(), 1);
     sprite.push_animation_stack();
+    EXPECT_EQ(sprite.saved_modes(), 1);
     sprite.pop_animation_stack();
-    EXPECT_EQ(sprite.top(), 0);
+    EXPECT_EQ(sprite.saved_modes(), 1);
     // Interval 0: it never advances by itself.
     test_clock::advance(10000);
     sprite.update_everything();
     EXPECT_EQ(sprite.get_currentFrame(), 1u);
-    EXPECT_TRUE(sprite.destructing());
-    sprite.animate();
-    sprite.animate();
-    EXPECT_FALSE(sprite.destructing());
+    EXPECT_EQ(steps(sprite, 1), (Frames{2}));
+    sprite.set_auto_destruct(4, 5, 10);
+    EXPECT_EQ(sprite.get_currentFrame(), 2u) << "still running";
+    sprite.animate();  // the end of its one pass
     EXPECT_EQ(sprite.animations, 2);
+    sprite.set_auto_destruct(4, 5, 10);
+    EXPECT_TRUE(sprite.is_visible()) << "over: a new one starts";
+    EXPECT_EQ(sprite.get_currentFrame(), 4u);
 }
 
 TEST_F(SpriteAnimationTest, TheAnimationHookCanChooseTheFrameShown)
 {
     SpriteProbe sprite(strip(6).c_str(), 6);
-    sprite.during_animation = [](SpriteProbe& self) { self.set_raw_frame(99); };
+    sprite.during_animation = [](SpriteProbe& self) { self.choose_frame(99); };
     sprite.animate();
     EXPECT_EQ(sprite.get_currentFrame(), 5u);
-    EXPECT_EQ(sprite.surface(), sprite.frame(5));
+    EXPECT_EQ(drawn_at(sprite, 0, 0), (fixtures::Rgb{20, 0, 77})) << "frame 5 drawn";
 }
 
 }  // namespace

@@ -133,8 +133,9 @@ bool row_9(int, int y) { return y == 9; }
 bool even_squares(int x, int y) { return (x + y) % 2 == 0; }
 bool odd_squares(int x, int y) { return (x + y) % 2 == 1; }
 
-// Every test runs at each depth the display can have: 8 and 24 bits per pixel
-// take the pixel-at-a-time scan, 16 and 32 the row scan, and only 32 gives
+// Every test runs at each depth the display can have: 24 bits per pixel take
+// the pixel-at-a-time scan, 8, 16 and 32 the row scan (the scans themselves
+// are tested on byte arrays in CollisionKernelTest), and only 32 gives
 // get_pixel_32 real pixels.
 class SpriteCollisionTest : public SpriteTest, public testing::WithParamInterface<int> {
 protected:
@@ -262,12 +263,12 @@ TEST_P(SpriteCollisionTest, PlacementsThatMatter)
             // Both frames are locked once whenever the boxes meet, even when
             // they only touch, and unlocked in the order of the locks.
             const Calls expected =
-                c.box ? Calls{lock(mine->surface()), lock(theirs->surface()),
-                              unlock(mine->surface()), unlock(theirs->surface())}
+                c.box ? Calls{lock(mine->shown_surface()), lock(theirs->shown_surface()),
+                              unlock(mine->shown_surface()), unlock(theirs->shown_surface())}
                       : Calls{};
             EXPECT_EQ(log.calls, expected);
-            EXPECT_EQ(mine->surface()->locked, 0);
-            EXPECT_EQ(theirs->surface()->locked, 0);
+            EXPECT_EQ(mine->shown_surface()->locked, 0);
+            EXPECT_EQ(theirs->shown_surface()->locked, 0);
         }
     }
 }
@@ -343,9 +344,9 @@ TEST_P(SpriteCollisionTest, GetPixel32ReadsFourByteFramesAndGivesTheKeyForOthers
         const Uint32 pixel = sprite->get_pixel_32(2, 1);
         if (four_bytes()) {
             EXPECT_EQ(pixel, SDL_MapRGB(screen->format, 190, 90, 30));
-            EXPECT_EQ(log.calls, (Calls{lock(sprite->surface()), unlock(sprite->surface())}));
+            EXPECT_EQ(log.calls, (Calls{lock(sprite->shown_surface()), unlock(sprite->shown_surface())}));
         } else {
-            EXPECT_EQ(pixel, sprite->key());
+            EXPECT_EQ(pixel, SDL_MapRGB(screen->format, 1, 2, 3)) << "the key";
             EXPECT_EQ(log.calls, Calls{});
         }
     }
@@ -360,8 +361,8 @@ TEST_P(SpriteCollisionTest, ARefusedLockAnswersFalseAndLeavesBothFramesAsTheyWer
             mine->draw();
             theirs->draw();
         }
-        SDL_Surface* my_frame = mine->surface();
-        SDL_Surface* their_frame = theirs->surface();
+        SDL_Surface* my_frame = mine->shown_surface();
+        SDL_Surface* their_frame = theirs->shown_surface();
         const Uint32 my_flags = my_frame->flags;
         const Uint32 their_flags = their_frame->flags;
         {
@@ -379,7 +380,7 @@ TEST_P(SpriteCollisionTest, ARefusedLockAnswersFalseAndLeavesBothFramesAsTheyWer
         if (four_bytes()) {
             LockLog log;
             log.failing_lock = 1;
-            EXPECT_EQ(mine->get_pixel_32(0, 0), mine->key());
+            EXPECT_EQ(mine->get_pixel_32(0, 0), SDL_MapRGB(screen->format, 0, 0, 0)) << "the key";
             EXPECT_EQ(log.calls, Calls{lock(my_frame)});
         }
         EXPECT_EQ(my_frame->locked, 0);
@@ -406,7 +407,7 @@ TEST_P(SpriteCollisionTest, ASpriteWithoutAPictureHasNoPixelsToTest)
     EXPECT_FALSE(missing.pp_collision(whole.get()));
     EXPECT_FALSE(whole->pp_slow_collision(&missing));
     EXPECT_FALSE(missing.pp_slow_collision(whole.get()));
-    EXPECT_EQ(missing.get_pixel_32(0, 0), missing.key());
+    EXPECT_EQ(missing.get_pixel_32(0, 0), SDL_MapRGB(screen->format, 0, 0, 0)) << "the key";
     EXPECT_EQ(log.calls, Calls{});
 }
 
@@ -421,14 +422,14 @@ TEST_P(SpriteCollisionTest, FramesOfAnotherPixelSizeAreNotCompared)
     ASSERT_NE(screen, nullptr);
     for (const Shape shape : {full, empty}) {
         Sprite new_depth = make(10, 10, 0, 0, shape);
-        ASSERT_NE(new_depth->surface()->format->BytesPerPixel,
-                  old_depth->surface()->format->BytesPerPixel);
+        ASSERT_NE(new_depth->shown_surface()->format->BytesPerPixel,
+                  old_depth->shown_surface()->format->BytesPerPixel);
         LockLog log;
         EXPECT_FALSE(old_depth->pp_collision(new_depth.get()));
         EXPECT_FALSE(new_depth->pp_collision(old_depth.get()));
         EXPECT_EQ(log.calls.size(), 8u);
-        EXPECT_EQ(old_depth->surface()->locked, 0);
-        EXPECT_EQ(new_depth->surface()->locked, 0);
+        EXPECT_EQ(old_depth->shown_surface()->locked, 0);
+        EXPECT_EQ(new_depth->shown_surface()->locked, 0);
     }
 }
 

@@ -21,7 +21,33 @@ struct CutCase {
     int cell_x, cell_y;
 };
 
-class SpriteFramesTest : public SpriteTest {};
+class SpriteFramesTest : public SpriteTest {
+protected:
+    // How far the sprite's inset box (its box less its margins) reaches to
+    // the right and down, from the origin: the last x and y at which a
+    // one-pixel sprite still meets it in bb_80_collision.
+    struct Reach {
+        int x, y;
+    };
+    Reach inset_reach(KzSprite& sprite)
+    {
+        KzSprite dot(plain(1, 1, white, "dot.bmp").c_str(), 1);
+        Reach reach = {-1, -1};
+        for (int at = 0; at <= sprite.get_width() + 1; ++at) {
+            dot.set_world_position(at, sprite.get_height() / 2);
+            if (sprite.bb_80_collision(&dot)) {
+                reach.x = at;
+            }
+        }
+        for (int at = 0; at <= sprite.get_height() + 1; ++at) {
+            dot.set_world_position(sprite.get_width() / 2, at);
+            if (sprite.bb_80_collision(&dot)) {
+                reach.y = at;
+            }
+        }
+        return reach;
+    }
+};
 
 TEST_F(SpriteFramesTest, CutsTheSheetIntoCellsLeftToRightThenDown)
 {
@@ -38,7 +64,8 @@ TEST_F(SpriteFramesTest, CutsTheSheetIntoCellsLeftToRightThenDown)
         SpriteProbe sprite(gradient(c.sheet_width, c.sheet_height).c_str(), c.columns, c.rows);
         EXPECT_EQ(sprite.get_width(), c.frame_width);
         EXPECT_EQ(sprite.get_height(), c.frame_height);
-        EXPECT_EQ(sprite.count(), c.columns * c.rows);
+        sprite.set_currentFrame(UINT_MAX);
+        EXPECT_EQ(sprite.get_currentFrame(), c.columns * c.rows - 1) << "the last frame";
         sprite.set_currentFrame(c.frame);
         fixtures::clear(screen, black);
         sprite.draw();
@@ -56,40 +83,78 @@ TEST_F(SpriteFramesTest, TheFrameCountFormTakesOneRowOfFrames)
     SpriteProbe sprite(gradient(96, 32).c_str(), 3);
     EXPECT_EQ(sprite.get_width(), 32);
     EXPECT_EQ(sprite.get_height(), 32);
-    EXPECT_EQ(sprite.margin_left(), 3);
-    EXPECT_EQ(sprite.margin_top(), 3);
+    sprite.set_currentFrame(UINT_MAX);
+    EXPECT_EQ(sprite.get_currentFrame(), 2u);
+    const Reach reach = inset_reach(sprite);
+    EXPECT_EQ(reach.x, 32 - 3) << "margins of 3";
+    EXPECT_EQ(reach.y, 32 - 3);
 }
 
 TEST_F(SpriteFramesTest, StartsStillVisibleAtTheOriginOnFrameZero)
 {
     test_clock::set(4321);
     SpriteProbe sprite(gradient(64, 48).c_str(), 4, 3);
-    EXPECT_EQ(sprite.get_currentFrame(), 0u);
-    EXPECT_EQ(sprite.surface(), sprite.frame(0));
-    EXPECT_EQ(sprite.first(), 0u);
-    EXPECT_EQ(sprite.last(), 11u);
-    EXPECT_EQ(sprite.top(), 0);
-    const AnimationState& base = sprite.entry(0);
-    EXPECT_EQ(base.frame, 0u);
-    EXPECT_EQ(base.first_frame, 0u);
-    EXPECT_EQ(base.last_frame, 11u);
-    EXPECT_FALSE(base.loop_forever);
-    EXPECT_EQ(base.loops_left, 0u);
-    EXPECT_EQ(base.auto_animate_interval, 0u);
-    EXPECT_TRUE(sprite.is_visible());
     EXPECT_TRUE(sprite.is_loaded());
+    EXPECT_TRUE(sprite.is_visible());
+    EXPECT_EQ(sprite.get_currentFrame(), 0u);
+    EXPECT_EQ(drawn_at(sprite, 0, 0), (Rgb{0, 0, 77})) << "frame 0 at the screen's origin";
     EXPECT_EQ(sprite.x, 0.0f);
     EXPECT_EQ(sprite.y, 0.0f);
-    EXPECT_EQ(sprite.screen_left(), 0.0f);
-    EXPECT_EQ(sprite.screen_top(), 0.0f);
-    EXPECT_EQ(sprite.x_velocity, 0.0f);
+    EXPECT_EQ(sprite.get_x_velocity(), 0.0f);
+    EXPECT_EQ(sprite.get_y_velocity(), 0.0f);
     EXPECT_EQ(sprite.get_x_acceleration(), 0.0f);
-    EXPECT_EQ(sprite.move_stamp(), 4321u);
-    EXPECT_EQ(sprite.animate_stamp(), 4321u);
-    EXPECT_EQ(sprite.accelerate_stamp(), 4321u);
-    EXPECT_EQ(sprite.move_interval(), 0u);
-    // Before any set_transparent_colour the key value is that of black.
-    EXPECT_EQ(sprite.key(), SDL_MapRGB(screen->format, 0, 0, 0));
+    EXPECT_EQ(sprite.get_y_acceleration(), 0.0f);
+
+    // No timer runs; each one, switched on, counts from the construction.
+    test_clock::set(5000);
+    sprite.update_everything();
+    EXPECT_EQ(sprite.moves + sprite.animations + sprite.accelerations, 0);
+    sprite.set_auto_move(10);
+    sprite.set_auto_accelerate(10);
+    sprite.set_auto_animate(10);
+    test_clock::set(4331);
+    sprite.update_everything();
+    EXPECT_EQ(sprite.moves + sprite.animations + sprite.accelerations, 0);
+    test_clock::set(4332);
+    sprite.update_everything();
+    EXPECT_EQ(sprite.moves, 1);
+    EXPECT_EQ(sprite.animations, 1);
+    EXPECT_EQ(sprite.accelerations, 1);
+}
+
+TEST_F(SpriteFramesTest, ANewSpriteReturnsToAllItsFramesAfterACountedSequence)
+{
+    // The mode saved at construction: every frame, from frame 0, not timed.
+    SpriteProbe sprite(gradient(64, 48).c_str(), 4, 3);
+    sprite.set_animation_subset(4, 5);
+    sprite.set_auto_animate(10, 1);
+    sprite.animate();
+    sprite.animate();  // the end of the only pass
+    EXPECT_EQ(sprite.get_currentFrame(), 0u);
+    for (Uint32 frame = 1; frame <= 11; ++frame) {
+        sprite.animate();
+        EXPECT_EQ(sprite.get_currentFrame(), frame);
+    }
+    sprite.animate();
+    EXPECT_EQ(sprite.get_currentFrame(), 0u);
+    test_clock::advance(1000);
+    sprite.update_everything();
+    EXPECT_EQ(sprite.get_currentFrame(), 0u);
+}
+
+TEST_F(SpriteFramesTest, BeforeAnyColourIsSetTheKeyValueIsBlack)
+{
+    // The pixel tests compare with the key value even while no frame carries
+    // a colour key: black counts as transparent, white does not.
+    SpriteProbe black_one(plain(4, 4, black, "black1.bmp").c_str(), 1);
+    SpriteProbe black_two(plain(4, 4, black, "black2.bmp").c_str(), 1);
+    SpriteProbe white_one(plain(4, 4, white, "white1.bmp").c_str(), 1);
+    SpriteProbe white_two(plain(4, 4, white, "white2.bmp").c_str(), 1);
+    EXPECT_FALSE(black_one.pp_collision(&black_two));
+    EXPECT_FALSE(black_one.pp_collision(&white_one));
+    EXPECT_TRUE(white_one.pp_collision(&white_two));
+    SpriteProbe missing((folder + "/missing.bmp").c_str(), 1);
+    EXPECT_EQ(missing.get_pixel_32(0, 0), SDL_MapRGB(screen->format, 0, 0, 0));
 }
 
 TEST_F(SpriteFramesTest, MarginsAreATenthOfTheFrameRoundedDown)
@@ -99,9 +164,29 @@ TEST_F(SpriteFramesTest, MarginsAreATenthOfTheFrameRoundedDown)
     } cases[] = {{9, 9, 0, 0}, {10, 25, 1, 2}, {32, 6, 3, 0}};
     for (const auto& c : cases) {
         SpriteProbe sprite(plain(c.width, c.height, white).c_str(), 1);
-        EXPECT_EQ(sprite.margin_left(), c.margin_x) << c.width;
-        EXPECT_EQ(sprite.margin_top(), c.margin_y) << c.height;
+        const Reach reach = inset_reach(sprite);
+        EXPECT_EQ(reach.x, c.width - c.margin_x) << c.width;
+        EXPECT_EQ(reach.y, c.height - c.margin_y) << c.height;
     }
+}
+
+TEST_F(SpriteFramesTest, CuttingTheFramesAgainReplacesThemAndShowsTheNewOnes)
+{
+    // A subclass that cuts its sheet again: the old frames are released (the
+    // sanitizer build finds them otherwise), and the frame shown and tested
+    // is a new one.
+    struct Recut : SpriteProbe {
+        using SpriteProbe::SpriteProbe;
+        void cut_again() { create_frames(3, 1); }
+    } sprite(gradient(96, 32).c_str(), 3);
+    sprite.set_currentFrame(2);
+    sprite.cut_again();
+    sprite.cut_again();
+    EXPECT_EQ(sprite.get_currentFrame(), 2u);
+    EXPECT_EQ(drawn_at(sprite, 0, 0), (Rgb{64, 0, 77}));
+    SpriteProbe other(plain(4, 4, white).c_str(), 1);
+    EXPECT_TRUE(sprite.pp_collision(&other));
+    EXPECT_TRUE(other.pp_collision(&sprite));
 }
 
 TEST_F(SpriteFramesTest, AFrameIndexPastTheEndSelectsTheLastFrame)
@@ -110,19 +195,21 @@ TEST_F(SpriteFramesTest, AFrameIndexPastTheEndSelectsTheLastFrame)
     for (unsigned frame : {3u, 4u, UINT_MAX}) {
         sprite.set_currentFrame(frame);
         EXPECT_EQ(sprite.get_currentFrame(), 2u) << frame;
-        EXPECT_EQ(sprite.surface(), sprite.frame(2));
+        EXPECT_EQ(drawn_at(sprite, 0, 0), (Rgb{64, 0, 77})) << frame;
     }
     sprite.set_currentFrame(1);
-    EXPECT_EQ(sprite.surface(), sprite.frame(1));
+    EXPECT_EQ(drawn_at(sprite, 0, 0), (Rgb{32, 0, 77}));
 }
 
 TEST_F(SpriteFramesTest, ZeroFramesColumnsOrRowsCountAsOne)
 {
     SpriteProbe by_count(gradient(40, 20).c_str(), 0);
-    EXPECT_EQ(by_count.count(), 1u);
+    by_count.set_currentFrame(1);
+    EXPECT_EQ(by_count.get_currentFrame(), 0u) << "one frame";
     EXPECT_EQ(by_count.get_width(), 40);
     SpriteProbe by_grid(gradient(40, 20).c_str(), 0, 0);
-    EXPECT_EQ(by_grid.count(), 1u);
+    by_grid.set_currentFrame(1);
+    EXPECT_EQ(by_grid.get_currentFrame(), 0u) << "one frame";
     EXPECT_EQ(by_grid.get_height(), 20);
 }
 
@@ -197,7 +284,6 @@ TEST_F(SpriteFramesTest, TheColourKeyLeavesTransparentPixelsUndrawn)
 
     // Components are cut to 8 bits: 256 is 0.
     sprite.set_transparent_colour(256, 0, 0);
-    EXPECT_EQ(sprite.key(), SDL_MapRGB(screen->format, 0, 0, 0));
     fixtures::clear(screen, grey);
     sprite.draw();
     EXPECT_EQ(pixel_at(screen, 0, 0), grey);
@@ -256,18 +342,24 @@ TEST_F(SpriteFramesTest, OnScreenMapsWithItsViewOriginAndKeepsTheMapping)
     SpriteProbe sprite(plain(4, 4, white).c_str(), 1);
     sprite.x = 5.0f;
     EXPECT_FALSE(sprite.is_on_screen(10, 0));
-    EXPECT_EQ(sprite.screen_left(), -5.0f);
+    sprite.x = 25.0f;
+    sprite.y = 7.0f;
+    EXPECT_TRUE(sprite.is_on_screen(10, 3));
+    EXPECT_EQ(drawn_at(sprite, 15, 4), white) << "drawn where the test mapped it";
+    EXPECT_EQ(fixtures::pixel_at(screen, 25, 7), black);
 }
 
 TEST_F(SpriteFramesTest, MapsWorldToScreenAndTruncatesPositionsTowardZero)
 {
     SpriteProbe sprite(plain(4, 4, white).c_str(), 1);
-    sprite.set_world_position(3, 4);
+    sprite.set_world_position(30, 4);
     sprite.map_world_to_screen(10, -5);
-    EXPECT_EQ(sprite.screen_left(), -7.0f);
-    EXPECT_EQ(sprite.screen_top(), 9.0f);
+    EXPECT_EQ(drawn_at(sprite, 20, 9), white);
+    EXPECT_EQ(fixtures::pixel_at(screen, 19, 9), black);
+    EXPECT_EQ(fixtures::pixel_at(screen, 20, 8), black);
     sprite.map_world_to_screen();
-    EXPECT_EQ(sprite.screen_left(), 3.0f);
+    EXPECT_EQ(drawn_at(sprite, 30, 4), white);
+    EXPECT_EQ(fixtures::pixel_at(screen, 29, 4), black);
 
     const struct {
         float value;
@@ -293,7 +385,8 @@ TEST_F(SpriteFramesTest, SixteenBitFramesDrawTheirColours)
     sprite.update_everything();
     EXPECT_EQ(pixel_at(screen, 5, 6), fixtures::displayed(Rgb{248, 0, 248}));
     EXPECT_EQ(pixel_at(screen, 4, 6), black);
-    EXPECT_EQ(sprite.frame(0)->format->BytesPerPixel, 2);
+    // get_pixel_32 reads 4-byte frames only: 2-byte frames give the key.
+    EXPECT_EQ(sprite.get_pixel_32(0, 0), SDL_MapRGB(screen->format, 0, 0, 0));
 }
 
 }  // namespace

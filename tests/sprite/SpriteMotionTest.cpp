@@ -3,9 +3,12 @@
 
 namespace {
 
+const fixtures::Rgb white = {255, 255, 255};
+const fixtures::Rgb black = {0, 0, 0};
+
 class SpriteMotionTest : public SpriteTest {
 protected:
-    std::string ball() { return plain(4, 4, fixtures::Rgb{255, 255, 255}); }
+    std::string ball() { return plain(4, 4, white); }
 };
 
 TEST_F(SpriteMotionTest, StepsOnlyWhenMoreThanTheIntervalHasPassed)
@@ -19,7 +22,6 @@ TEST_F(SpriteMotionTest, StepsOnlyWhenMoreThanTheIntervalHasPassed)
     test_clock::set(1021);
     sprite.auto_move();
     EXPECT_EQ(sprite.moves, 1);
-    EXPECT_EQ(sprite.move_stamp(), 1021u);
     EXPECT_EQ(sprite.x, 1.0f);
     EXPECT_EQ(sprite.y, 0.5f);
     // Counted from the check that stepped.
@@ -41,7 +43,12 @@ TEST_F(SpriteMotionTest, ElapsedTimeSurvivesTheWrapOfTheTickCounter)
     sprite.update_everything();
     EXPECT_EQ(sprite.moves, 0);
     EXPECT_EQ(sprite.accelerations, 1);
-    EXPECT_EQ(sprite.accelerate_stamp(), 5u);
+    test_clock::set(15);  // counted from the step at 5
+    sprite.auto_accelerate();
+    EXPECT_EQ(sprite.accelerations, 1);
+    test_clock::set(16);
+    sprite.auto_accelerate();
+    EXPECT_EQ(sprite.accelerations, 2);
 }
 
 TEST_F(SpriteMotionTest, ALateCheckStepsOnceAndAnIntervalOfZeroNeverSteps)
@@ -63,13 +70,16 @@ TEST_F(SpriteMotionTest, AMoveMapsToTheWorldPositionAndTheUpdateToItsViewOrigin)
 {
     SpriteProbe sprite(ball().c_str(), 1);
     sprite.set_world_position(10, 20);
+    fixtures::clear(screen, black);
     sprite.update_everything(3, 4);
-    EXPECT_EQ(sprite.screen_left(), 7.0f);
-    EXPECT_EQ(sprite.screen_top(), 16.0f);
+    EXPECT_EQ(fixtures::pixel_at(screen, 7, 16), white);
+    EXPECT_EQ(fixtures::pixel_at(screen, 6, 16), black);
+    EXPECT_EQ(fixtures::pixel_at(screen, 7, 15), black);
     sprite.set_velocities(1.5f, -1.0f);
-    sprite.move();
-    EXPECT_EQ(sprite.screen_left(), 11.5f);
-    EXPECT_EQ(sprite.screen_top(), 19.0f);
+    sprite.move();  // world (11.5, 19), and the screen with it
+    EXPECT_EQ(drawn_at(sprite, 11, 19), white);
+    EXPECT_EQ(fixtures::pixel_at(screen, 10, 19), black);
+    EXPECT_EQ(fixtures::pixel_at(screen, 11, 18), black);
     EXPECT_EQ(sprite.get_x_velocity(), 1.5f);
     EXPECT_EQ(sprite.get_y_velocity(), -1.0f);
 }
@@ -88,7 +98,8 @@ TEST_F(SpriteMotionTest, TheMovementHookSeesTheMovedPositionAndTheScreenFollowsI
     sprite.set_velocities(3.0f, 0.0f);
     sprite.move();
     EXPECT_EQ(sprite.seen, 3.0f);
-    EXPECT_EQ(sprite.screen_left(), 100.0f);
+    EXPECT_EQ(drawn_at(sprite, 100, 0), white);
+    EXPECT_EQ(fixtures::pixel_at(screen, 99, 0), black);
 }
 
 TEST_F(SpriteMotionTest, AMoveDueWithAnAccelerationUsesTheOldVelocity)

@@ -1,5 +1,5 @@
-// A sprite class for tests: it counts its hooks, can run code inside the
-// animation hook, and shows the protected state that the tests check.
+// The sprite fixture: a sprite class made as a game's subclass is, and a
+// display, a clock and fixture pictures for it.
 #ifndef TOVO_SPRITE_PROBE_H
 #define TOVO_SPRITE_PROBE_H
 
@@ -12,6 +12,9 @@
 #include "KzSprite.h"
 #include "TestClock.h"
 
+// A sprite class for tests, made as a game's subclass is: it counts its
+// hooks, can run code inside the animation hook, and uses the protected
+// fields that subclasses rely on.
 class SpriteProbe : public KzSprite {
 public:
     using KzSprite::KzSprite;
@@ -31,29 +34,14 @@ public:
     }
     void acceleration_callback() override { ++accelerations; }
 
-    Uint32 first() const { return first_frame; }
-    Uint32 last() const { return last_frame; }
-    Uint32 count() const { return frame_count; }
-    Uint32 raw_frame() const { return current_frame; }
-    void set_raw_frame(Uint32 frame) { current_frame = frame; }
-    bool looping() const { return loop_forever; }
-    Uint32 loops() const { return loops_left; }
-    bool destructing() const { return auto_destruct; }
-    Uint32 animate_interval() const { return auto_animate_interval; }
-    Uint32 move_interval() const { return auto_move_interval; }
-    Uint32 accelerate_interval() const { return auto_accelerate_interval; }
-    Uint32 move_stamp() const { return last_move_ticks; }
-    Uint32 animate_stamp() const { return last_animate_ticks; }
-    Uint32 accelerate_stamp() const { return last_accelerate_ticks; }
-    int top() const { return stack_top; }
-    const AnimationState& entry(int index) const { return animation_stack[index]; }
-    SDL_Surface* surface() const { return current_surface; }
-    SDL_Surface* frame(Uint32 index) const { return frames[index]; }
-    float screen_left() const { return screen_x; }
-    float screen_top() const { return screen_y; }
-    int margin_left() const { return margin_x; }
-    int margin_top() const { return margin_y; }
-    Uint32 key() const { return transparent_colour; }
+    // A subclass's animation hook may choose the next frame itself.
+    void choose_frame(Uint32 frame) { current_frame = frame; }
+    // The passes a counted mode has left.
+    Uint32 passes_left() const { return loops_left; }
+    // How many modes the animation stack holds.
+    int saved_modes() const { return stack_top + 1; }
+    // The surface of the frame shown, the one the pixel tests lock.
+    SDL_Surface* shown_surface() const { return current_surface; }
 };
 
 // A 320 x 240 display at a chosen depth, the test clock at 1000 and a folder
@@ -73,7 +61,8 @@ protected:
     }
 
     // A picture whose pixel (x, y) has the colour (x, y, 77): the top-left
-    // pixel of a frame tells where its cell was cut.
+    // pixel of a frame tells where its cell was cut. Cut into frames 4 wide,
+    // frame n starts with red 4 n.
     std::string gradient(int width, int height)
     {
         const std::string path = folder + "/gradient.bmp";
@@ -81,6 +70,14 @@ protected:
             return fixtures::Rgb{static_cast<Uint8>(x), static_cast<Uint8>(y), 77};
         });
         return path;
+    }
+
+    // The colour that the sprite draws at (x, y) of the screen, on black.
+    fixtures::Rgb drawn_at(KzSprite& sprite, int x, int y)
+    {
+        fixtures::clear(screen, fixtures::Rgb{0, 0, 0});
+        sprite.draw_onto(screen);
+        return fixtures::pixel_at(screen, x, y);
     }
 
     // A picture of one colour.
