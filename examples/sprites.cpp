@@ -99,9 +99,10 @@ int run(const std::string& folder, long frames)
     const std::string board_path = folder + "/board.bmp";
     const std::string sheet_path = folder + "/ball_sheet.bmp";
     KzSprite board(board_path.c_str(), 1);
-    Ball balls[] = {{sheet_path, 40.0f, 40.0f, 1.5f, 1.0f},
-                    {sheet_path, 200.0f, 60.0f, -1.2f, 1.4f},
-                    {sheet_path, 120.0f, 160.0f, 1.0f, -1.6f}};
+    // The first two meet within the first two seconds.
+    Ball balls[] = {{sheet_path, 40.0f, 100.0f, 1.5f, 0.5f},
+                    {sheet_path, 264.0f, 100.0f, -1.5f, 0.5f},
+                    {sheet_path, 120.0f, 200.0f, 1.0f, -1.6f}};
     if (!board.is_loaded() || !balls[0].is_loaded()) {
         const std::string& path = board.is_loaded() ? sheet_path : board_path;
         std::fprintf(stderr, "sprites: %s: %s\n", path.c_str(), SDL_GetError());
