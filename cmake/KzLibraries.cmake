@@ -35,6 +35,7 @@ set(KZ_INSTALL_PKGCONFIGDIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 # installed tree can move: the way up from KZ_INSTALL_PKGCONFIGDIR.
 file(RELATIVE_PATH kz_pkgconfig_to_prefix
   "/prefix/${KZ_INSTALL_PKGCONFIGDIR}" "/prefix")
+string(REGEX REPLACE "/$" "" kz_pkgconfig_to_prefix "${kz_pkgconfig_to_prefix}")
 
 set(KZ_TEMPLATE_DIR ${CMAKE_CURRENT_LIST_DIR})
 # KzExport.h, which both public headers include, lives with the shared code.
