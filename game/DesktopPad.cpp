@@ -6,6 +6,10 @@ namespace tovo {
 
 namespace {
 
+// The gamepad's D-pad and the up-down axis of its left stick.
+const Uint8 steering_hat = 0;
+const Uint8 steering_axis = 1;
+
 ButtonRole role_of_key(SDLKey key)
 {
     switch (key) {
@@ -18,6 +22,49 @@ ButtonRole role_of_key(SDLKey key)
     default:
         return ButtonRole::none;
     }
+}
+
+// The way a hat position points: up or down, diagonals included; none when
+// centred, left or right.
+ButtonRole way_of_hat(Uint8 position)
+{
+    const bool up = (position & SDL_HAT_UP) != 0;
+    const bool down = (position & SDL_HAT_DOWN) != 0;
+    if (up == down) {
+        return ButtonRole::none;
+    }
+    return up ? ButtonRole::bat_up : ButtonRole::bat_down;
+}
+
+// The way an axis value points: negative is up, beyond the dead zone only.
+ButtonRole way_of_stick(Sint16 value)
+{
+    if (value < -stick_dead_zone) {
+        return ButtonRole::bat_up;
+    }
+    if (value > stick_dead_zone) {
+        return ButtonRole::bat_down;
+    }
+    return ButtonRole::none;
+}
+
+// Turns way to new_way: the release of the old way's button, then the press
+// of the new way's, each only where there is such a way; nothing when the
+// way stays.
+PadEvents turn(ButtonRole& way, ButtonRole new_way)
+{
+    PadEvents events;
+    if (new_way == way) {
+        return events;
+    }
+    if (way != ButtonRole::none) {
+        events.add(pad_button_event(SDL_JOYBUTTONUP, first_button_of(way)));
+    }
+    if (new_way != ButtonRole::none) {
+        events.add(pad_button_event(SDL_JOYBUTTONDOWN, first_button_of(new_way)));
+    }
+    way = new_way;
+    return events;
 }
 
 }  // namespace
@@ -40,6 +87,32 @@ void translate_desktop_event(SDL_Event& event)
     default:
         break;
     }
+}
+
+void PadEvents::add(const SDL_Event& event)
+{
+    if (count < events.size()) {
+        events[count] = event;
+        ++count;
+    }
+}
+
+// Only joystick 0 is opened, so every joystick event comes from it; which is
+// not compared, as sdl12-compat passes SDL 2's instance number there, which
+// need not be 0.
+PadEvents DesktopPad::translate(const SDL_Event& event)
+{
+    if (event.type == SDL_JOYHATMOTION && event.jhat.hat == steering_hat) {
+        return turn(hat_way, way_of_hat(event.jhat.value));
+    }
+    if (event.type == SDL_JOYAXISMOTION && event.jaxis.axis == steering_axis) {
+        return turn(stick_way, way_of_stick(event.jaxis.value));
+    }
+    SDL_Event translated = event;
+    translate_desktop_event(translated);
+    PadEvents events;
+    events.add(translated);
+    return events;
 }
 
 SDL_Event pad_button_event(Uint8 type, Uint8 button)

@@ -1,28 +1,75 @@
 // The desktop pad: on a machine without the device's button pad, the
-// keyboard and the window stand in for it. This is the one file that knows
-// about them; the rest of the game sees the pad's button events only.
+// keyboard, the window and a gamepad stand in for it. This is the one file
+// that knows about them; the rest of the game sees the pad's button events
+// only.
 //
 //   Up arrow   -> the first bat-up button (0)
 //   Down arrow -> the first bat-down button (4)
 //   Escape     -> the quit button (8)
 //   the window's close request -> a press of the quit button
+//   hat 0 (a gamepad's D-pad) up or down      -> button 0 or 4
+//   axis 1 (its left stick) up or down beyond a quarter of its travel
+//                                             -> button 0 or 4
 //
 // The button numbers come from the pad's table (PadButtons.h). A key press
 // becomes a button-down event of joystick 0, a release a button-up event.
-// Every other event, real joystick events included, is left unchanged.
+// The hat and the stick each point one way at a time: turning one to a way
+// presses that way's button, leaving a way releases it, and turning straight
+// from up to down releases button 0, then presses button 4. Their left and
+// right, every other hat and axis, and every other event, real joystick
+// buttons included, are left unchanged (the game ignores all but the
+// buttons). The device's pad sends no hat or axis events.
 #ifndef TOVO_DESKTOP_PAD_H
 #define TOVO_DESKTOP_PAD_H
 
-#include <SDL/SDL.h>  // Required for: SDL_Event, Uint8
+#include <SDL/SDL.h>  // Required for: SDL_Event, Uint8, Sint16
+
+#include <array>
+#include <cstddef>
+
+#include "PadButtons.h"  // Required for: ButtonRole
 
 namespace tovo {
 
-// Rewrites event in place when it stands for a pad button.
+// Rewrites event in place when it is a key or the window's close request that
+// stands for a pad button.
 void translate_desktop_event(SDL_Event& event);
 
 // The event that the pad queues for a button of joystick 0: type is
 // SDL_JOYBUTTONDOWN for a press, SDL_JOYBUTTONUP for a release.
 SDL_Event pad_button_event(Uint8 type, Uint8 button);
+
+// The pad events that one desktop event stands for, in order: none, one, or
+// two when the hat or the stick turns straight from one way to the other.
+class PadEvents {
+public:
+    void add(const SDL_Event& event);
+    std::size_t size() const { return count; }
+    const SDL_Event& operator[](std::size_t index) const { return events[index]; }
+    const SDL_Event* begin() const { return events.data(); }
+    const SDL_Event* end() const { return events.data() + count; }
+
+private:
+    std::array<SDL_Event, 2> events = {};
+    std::size_t count = 0;
+};
+
+// The stick's dead zone: axis 1 points a way only beyond a quarter of its
+// travel, at a value below -8192 (up) or above 8192 (down).
+inline constexpr Sint16 stick_dead_zone = 8192;
+
+// The desktop pad of a run. It remembers the way that the gamepad's hat and
+// stick point, so as to turn each change into the pad's releases and presses.
+class DesktopPad {
+public:
+    // The pad events that event stands for: keys, the close request, hat 0
+    // and axis 1 translated; every other event unchanged.
+    PadEvents translate(const SDL_Event& event);
+
+private:
+    ButtonRole hat_way = ButtonRole::none;    // hat 0: bat_up, bat_down or none
+    ButtonRole stick_way = ButtonRole::none;  // axis 1: the same
+};
 
 }  // namespace tovo
 

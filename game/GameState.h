@@ -5,6 +5,7 @@
 // shutdown releases what it owns. The files of the game share it:
 //   StartUp    the command line, loading the pictures, start-up failures;
 //   Input      the one event of a frame, as presses and releases of the pad;
+//   DesktopPad the keyboard, the window and a gamepad standing in for the pad;
 //   Rules      the rules of play, each one step of the frame;
 //   FrameLoop  the frame as the list of its steps, the loop and shutdown;
 //   Run        the whole run, from start-up to shutdown;
@@ -16,6 +17,7 @@
 
 #include <memory>
 
+#include "DesktopPad.h"
 #include "KzFont.h"
 #include "KzSprite.h"
 #include "Signals.h"
@@ -41,6 +43,7 @@ struct Game {
     std::unique_ptr<KzSprite> player_bat;    // right-hand bat
     std::unique_ptr<KzSprite> computer_bat;  // left-hand bat
     Sint32 bat_half_height = 0;
+    DesktopPad desktop_pad;  // the ways that a desktop gamepad's hat and stick point
     bool quit = false;
     RoutedSignals signals;  // routed by start-up after SDL_Init, restored by shutdown
 };

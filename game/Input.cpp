@@ -1,6 +1,6 @@
 #include "Input.h"
 
-#include "DesktopPad.h"  // Required for: translate_desktop_event
+#include "DesktopPad.h"  // Required for: DesktopPad, PadEvents
 #include "PadButtons.h"  // Required for: ButtonRole, role_of
 
 namespace tovo {
@@ -37,14 +37,19 @@ void release_button(Game& game, ButtonRole role)
 
 }  // namespace
 
+// The one event of the frame may stand for two pad events (the hat or the
+// stick turned straight from up to down): both are applied in this frame, in
+// their order. Pushing the second back into SDL's queue instead would put it
+// behind events that came later, and a full queue would lose it.
 void take_input(Game& game)
 {
     SDL_Event event;
     if (SDL_PollEvent(&event) == 0) {
         return;
     }
-    translate_desktop_event(event);
-    apply_pad_event(game, event);
+    for (const SDL_Event& pad_event : game.desktop_pad.translate(event)) {
+        apply_pad_event(game, pad_event);
+    }
 }
 
 void apply_pad_event(Game& game, const SDL_Event& event)

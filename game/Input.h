@@ -14,8 +14,10 @@
 
 namespace tovo {
 
-// Polls at most one event and acts on it, after the desktop translation
-// (DesktopPad.h); whatever else is queued waits for the following frames.
+// Polls at most one event and acts on the pad events that it stands for
+// (the game's desktop pad, DesktopPad.h): one, or two for a hat or a stick
+// turned straight from one way to the other. Whatever else is queued waits
+// for the following frames.
 void take_input(Game& game);
 
 // A button event of the pad: presses and releases of the bat and quit buttons.

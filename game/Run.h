@@ -1,11 +1,13 @@
 // A whole run of the game: start-up, the frame loop until the quit button,
-// shutdown. What the entry routine calls.
+// shutdown; or, for --help and --version, the usage or the version printed
+// on stdout, without SDL. What the entry routine calls.
 #ifndef TOVO_RUN_H
 #define TOVO_RUN_H
 
 namespace tovo {
 
-// The exit status: 0, or 1 when start-up fails.
+// The exit status: 0, or 1 when start-up fails (or the usage or the version
+// cannot be written).
 int run_game(int argc, char** argv);
 
 }  // namespace tovo

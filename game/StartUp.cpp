@@ -2,11 +2,13 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "FrameLoop.h"  // Required for: shut_down
 #include "KzBmp.h"      // Required for: load_display_bmp
 #include "KzNumeric.h"  // Required for: wrap_to_unsigned
-#include "Signals.h"    // Required for: route_stop_signals
+#include "Signals.h"      // Required for: route_stop_signals
+#include "TovoVersion.h"  // Required for: TOVO_VERSION
 
 namespace tovo {
 
@@ -59,6 +61,32 @@ bool fits_between_walls(const Game& game, const KzSprite& sprite, Uint32 gap)
 
 // --- Command line -----------------------------------------------------------------
 
+// What --help prints. The environment variables are read by the launcher and
+// by scripts/play, which choose the SDL 1.2 library before starting the game.
+const char* const usage =
+    "Usage: tovo [DIFFICULTY]\n"
+    "       tovo --help | --version\n"
+    "Two-bat table tennis: you hold the right-hand bat, the computer the\n"
+    "left-hand one. Play until you quit.\n"
+    "\n"
+    "DIFFICULTY is 0 to 8, default 5: how far across the table, in eighths, the\n"
+    "computer's bat starts to follow the ball.\n"
+    "\n"
+    "Controls     keyboard                     gamepad\n"
+    "  bat up     Up arrow                     D-pad or left stick up\n"
+    "  bat down   Down arrow                   D-pad or left stick down\n"
+    "  quit       Escape, or close the window  button 8\n"
+    "The latest press decides the bat's way; a release stops the bat only while\n"
+    "it goes that way. A gamepad's buttons keep the handheld's numbers: 0, 10\n"
+    "and 14 move the bat up, 4, 11 and 15 down; each make places them its own\n"
+    "way.\n"
+    "\n"
+    "Environment (the tovo launcher and scripts/play):\n"
+    "  TOVO_SDL=compat|classic  play on sdl12-compat (the default where it is\n"
+    "                           installed) or on the classic SDL 1.2, unscaled\n"
+    "  TOVO_SCALE=N             the window's scale on sdl12-compat, such as 2\n"
+    "                           or 2.5 (default 3)\n";
+
 // atoi's reading of a decimal number (leading blanks, an optional sign, the
 // digits that follow; 0 when there are none), saturating at the limits of int
 // instead of overflowing.
@@ -102,6 +130,30 @@ std::unique_ptr<KzSprite> load_sprite(const char* path)
 
 }  // namespace
 
+CommandLineRequest request_from_command_line(int argc, char** argv)
+{
+    if (argc < 2) {
+        return CommandLineRequest::play;
+    }
+    if (std::strcmp(argv[1], "--help") == 0) {
+        return CommandLineRequest::usage;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        return CommandLineRequest::version;
+    }
+    return CommandLineRequest::play;
+}
+
+void print_usage(std::FILE* out)
+{
+    std::fputs(usage, out);
+}
+
+void print_version(std::FILE* out)
+{
+    std::fputs("tovo " TOVO_VERSION "\n", out);
+}
+
 Sint32 difficulty_from_command_line(int argc, char** argv)
 {
     if (argc < 2) {
@@ -128,7 +180,10 @@ bool start_up(Game& game, int argc, char** argv)
     route_stop_signals(game.signals);
     // The game plays no sound: a machine without a sound device plays all the same.
     SDL_InitSubSystem(SDL_INIT_AUDIO);
+    // A desktop gamepad steers with its hat and stick: their events, like
+    // the buttons', must reach the queue (SDL's default, made sure of here).
     SDL_JoystickOpen(0);
+    SDL_JoystickEventState(SDL_ENABLE);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_WM_SetCaption(caption, caption);
 

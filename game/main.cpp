@@ -1,5 +1,6 @@
 // Tovo: a two-bat table-tennis arcade game.
 //   tovo [difficulty]   difficulty 0 to 8, default 5
+//   tovo --help | --version
 #include "Run.h"  // Required for: run_game
 
 int main(int argc, char** argv)

@@ -23,6 +23,8 @@
 
 #include <SDL/SDL.h>  // Required for: SDL_Surface, Uint32, Sint32
 
+#include "KzExport.h"  // Required for: KZ_API
+
 // One saved animation setting of a sprite.
 struct AnimationState {
     Uint32 frame;                  // current_frame at the time of the push
@@ -33,7 +35,7 @@ struct AnimationState {
     Uint32 auto_animate_interval;  // ms, 0 = no automatic steps
 };
 
-class KzSprite {
+class KZ_API KzSprite {
 public:
     // --- Construction -----------------------------------------------------
     // Loads the BMP at path and cuts it into `frames` frames side by side,

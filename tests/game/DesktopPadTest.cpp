@@ -1,5 +1,8 @@
-// The keyboard and the window standing in for the pad.
+// The keyboard, the window and a gamepad's hat and stick standing in for the pad.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "DesktopPad.h"
 
@@ -61,6 +64,177 @@ TEST(DesktopPadTest, OtherKeysAndRealJoystickEventsPassUnchanged)
     tovo::translate_desktop_event(pad);
     EXPECT_EQ(pad.type, SDL_JOYBUTTONUP);
     EXPECT_EQ(pad.jbutton.button, 14);
+}
+
+// --- The gamepad's hat and stick --------------------------------------------------------
+
+SDL_Event hat_event(Uint8 position, Uint8 hat = 0)
+{
+    SDL_Event event = {};
+    event.jhat.type = SDL_JOYHATMOTION;
+    event.jhat.which = 0;
+    event.jhat.hat = hat;
+    event.jhat.value = position;
+    return event;
+}
+
+SDL_Event axis_event(Sint16 value, Uint8 axis = 1)
+{
+    SDL_Event event = {};
+    event.jaxis.type = SDL_JOYAXISMOTION;
+    event.jaxis.which = 0;
+    event.jaxis.axis = axis;
+    event.jaxis.value = value;
+    return event;
+}
+
+// Pad events written short: "+0" a press of button 0, "-4" a release of
+// button 4; anything else is named by its SDL event type.
+std::string shorthand(const tovo::PadEvents& events)
+{
+    std::string text;
+    for (const SDL_Event& event : events) {
+        if (!text.empty()) {
+            text += " ";
+        }
+        if (event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYBUTTONUP) {
+            EXPECT_EQ(event.jbutton.which, 0);
+            EXPECT_EQ(event.jbutton.state,
+                      event.type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED);
+            text += event.type == SDL_JOYBUTTONDOWN ? "+" : "-";
+            text += std::to_string(event.jbutton.button);
+        } else {
+            text += "type " + std::to_string(event.type);
+        }
+    }
+    return text;
+}
+
+TEST(DesktopPadTest, HatPositionsPressAndCentringReleasesTheirButton)
+{
+    // Each row: a hat position reached from the centre, the button it
+    // presses there and releases back at the centre ("" for none).
+    const struct {
+        Uint8 position;
+        const char* name;
+        const char* press;
+        const char* release;
+    } cases[] = {
+        {SDL_HAT_UP, "up", "+0", "-0"},
+        {SDL_HAT_LEFTUP, "left-up", "+0", "-0"},
+        {SDL_HAT_RIGHTUP, "right-up", "+0", "-0"},
+        {SDL_HAT_DOWN, "down", "+4", "-4"},
+        {SDL_HAT_LEFTDOWN, "left-down", "+4", "-4"},
+        {SDL_HAT_RIGHTDOWN, "right-down", "+4", "-4"},
+        {SDL_HAT_LEFT, "left", "", ""},
+        {SDL_HAT_RIGHT, "right", "", ""},
+        {SDL_HAT_CENTERED, "centred", "", ""},
+        {SDL_HAT_UP | SDL_HAT_DOWN, "up and down at once", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tovo::DesktopPad pad;
+        EXPECT_EQ(shorthand(pad.translate(hat_event(c.position))), c.press);
+        EXPECT_EQ(shorthand(pad.translate(hat_event(SDL_HAT_CENTERED))), c.release);
+    }
+}
+
+TEST(DesktopPadTest, TheStickPointsAWayOnlyBeyondAQuarterOfItsTravel)
+{
+    // Each row: a value of axis 1 reached from 0, the button it presses there
+    // and releases back at 0.
+    const struct {
+        Sint16 value;
+        const char* press;
+        const char* release;
+    } cases[] = {
+        {-32768, "+0", "-0"}, {-8193, "+0", "-0"}, {-8192, "", ""}, {0, "", ""},
+        {8192, "", ""},       {8193, "+4", "-4"},  {32767, "+4", "-4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        tovo::DesktopPad pad;
+        EXPECT_EQ(shorthand(pad.translate(axis_event(c.value))), c.press);
+        EXPECT_EQ(shorthand(pad.translate(axis_event(0))), c.release);
+    }
+}
+
+TEST(DesktopPadTest, OnlyAChangeOfWayPressesOrReleases)
+{
+    // One pad through a run of hat and stick events: each row the event and
+    // what it stands for.
+    const struct {
+        SDL_Event event;
+        const char* name;
+        const char* pad_events;
+    } script[] = {
+        {hat_event(SDL_HAT_UP), "hat up", "+0"},
+        {hat_event(SDL_HAT_UP), "hat up again", ""},
+        {hat_event(SDL_HAT_LEFTUP), "hat left-up", ""},
+        {hat_event(SDL_HAT_DOWN), "hat straight to down", "-0 +4"},
+        {hat_event(SDL_HAT_RIGHTDOWN), "hat right-down", ""},
+        {hat_event(SDL_HAT_LEFTUP), "hat straight to left-up", "-4 +0"},
+        {hat_event(SDL_HAT_LEFT), "hat left", "-0"},
+        {hat_event(SDL_HAT_RIGHT), "hat right", ""},
+        {axis_event(-20000), "stick up", "+0"},
+        {axis_event(-9000), "stick less up", ""},
+        {axis_event(-32768), "stick fully up", ""},
+        {axis_event(32767), "stick straight to down", "-0 +4"},
+        {axis_event(8193), "stick just down", ""},
+        {axis_event(8192), "stick into the dead zone", "-4"},
+        {axis_event(-8192), "stick across the dead zone", ""},
+        {axis_event(-8193), "stick just up", "+0"},
+        {hat_event(SDL_HAT_DOWN), "hat down, stick still up", "+4"},
+        {axis_event(0), "stick centred", "-0"},
+        {hat_event(SDL_HAT_CENTERED), "hat centred", "-4"},
+    };
+    tovo::DesktopPad pad;
+    for (const auto& step : script) {
+        EXPECT_EQ(shorthand(pad.translate(step.event)), step.pad_events) << step.name;
+    }
+}
+
+TEST(DesktopPadTest, OtherHatsAndAxesPassUnchangedAndLeaveTheWaysAlone)
+{
+    tovo::DesktopPad pad;
+    EXPECT_EQ(shorthand(pad.translate(hat_event(SDL_HAT_UP))), "+0");
+    EXPECT_EQ(shorthand(pad.translate(axis_event(-32768))), "+0");
+
+    const SDL_Event others[] = {
+        hat_event(SDL_HAT_DOWN, 1), hat_event(SDL_HAT_CENTERED, 1),
+        axis_event(32767, 0),       axis_event(0, 0),
+        axis_event(32767, 2),       axis_event(0, 3),
+    };
+    for (const SDL_Event& other : others) {
+        const tovo::PadEvents events = pad.translate(other);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].type, other.type);
+        if (other.type == SDL_JOYHATMOTION) {
+            EXPECT_EQ(events[0].jhat.hat, other.jhat.hat);
+            EXPECT_EQ(events[0].jhat.value, other.jhat.value);
+        } else {
+            EXPECT_EQ(events[0].jaxis.axis, other.jaxis.axis);
+            EXPECT_EQ(events[0].jaxis.value, other.jaxis.value);
+        }
+    }
+    // Hat 0 and axis 1 still point up: only leaving that way releases.
+    EXPECT_EQ(shorthand(pad.translate(hat_event(SDL_HAT_UP))), "");
+    EXPECT_EQ(shorthand(pad.translate(axis_event(-32768))), "");
+    EXPECT_EQ(shorthand(pad.translate(hat_event(SDL_HAT_CENTERED))), "-0");
+    EXPECT_EQ(shorthand(pad.translate(axis_event(0))), "-0");
+}
+
+TEST(DesktopPadTest, KeysTheCloseRequestAndButtonsTranslateAsOneEvent)
+{
+    tovo::DesktopPad pad;
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    EXPECT_EQ(shorthand(pad.translate(key_event(SDL_KEYDOWN, SDLK_UP))), "+0");
+    EXPECT_EQ(shorthand(pad.translate(key_event(SDL_KEYUP, SDLK_DOWN))), "-4");
+    EXPECT_EQ(shorthand(pad.translate(quit)), "+8");
+    EXPECT_EQ(shorthand(pad.translate(tovo::pad_button_event(SDL_JOYBUTTONDOWN, 14))), "+14");
+    EXPECT_EQ(shorthand(pad.translate(key_event(SDL_KEYDOWN, SDLK_SPACE))),
+              "type " + std::to_string(SDL_KEYDOWN));
 }
 
 }  // namespace

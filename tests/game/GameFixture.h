@@ -118,6 +118,25 @@ protected:
     void press_key(SDLKey key) { push_key(SDL_KEYDOWN, key); }
     void release_key(SDLKey key) { push_key(SDL_KEYUP, key); }
 
+    // A desktop gamepad's D-pad (hat 0) at a position, and its left stick's
+    // up-down axis (axis 1) at a value, which the game's input translates.
+    void push_hat(Uint8 position)
+    {
+        SDL_Event event = {};
+        event.jhat.type = SDL_JOYHATMOTION;
+        event.jhat.hat = 0;
+        event.jhat.value = position;
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+    }
+    void push_stick(Sint16 value)
+    {
+        SDL_Event event = {};
+        event.jaxis.type = SDL_JOYAXISMOTION;
+        event.jaxis.axis = 1;
+        event.jaxis.value = value;
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+    }
+
     void frames(int count)
     {
         for (int i = 0; i < count; ++i) {

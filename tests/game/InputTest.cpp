@@ -1,10 +1,12 @@
-// One event per frame, the button table, quitting and the player's bat.
+// One event per frame, the button table, the desktop's keys and gamepad,
+// quitting and the player's bat.
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "GameFixture.h"
 
@@ -136,6 +138,131 @@ TEST_F(InputTest, TheDesktopKeysMoveTheBatAndQuit)
     press_key(SDLK_ESCAPE);
     frames(1);
     EXPECT_TRUE(game.quit);
+}
+
+TEST_F(InputTest, TheGamepadsHatSteersTheBatDiagonalsIncluded)
+{
+    const struct {
+        Uint8 position;
+        const char* name;
+        Sint32 direction;
+    } cases[] = {
+        {SDL_HAT_UP, "up", -1},          {SDL_HAT_LEFTUP, "left-up", -1},
+        {SDL_HAT_RIGHTUP, "right-up", -1}, {SDL_HAT_DOWN, "down", +1},
+        {SDL_HAT_LEFTDOWN, "left-down", +1}, {SDL_HAT_RIGHTDOWN, "right-down", +1},
+        {SDL_HAT_LEFT, "left", 0},       {SDL_HAT_RIGHT, "right", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        push_hat(c.position);
+        frames(1);
+        EXPECT_EQ(game.player_direction, c.direction);
+        push_hat(SDL_HAT_CENTERED);
+        frames(1);
+        EXPECT_EQ(game.player_direction, 0) << "centred";
+    }
+}
+
+TEST_F(InputTest, TheGamepadsStickSteersTheBatBeyondItsDeadZone)
+{
+    const struct {
+        Sint16 value;
+        Sint32 direction;
+    } cases[] = {
+        {-32768, -1}, {-8193, -1}, {-8192, 0}, {0, 0}, {8192, 0}, {8193, +1}, {32767, +1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        push_stick(c.value);
+        frames(1);
+        EXPECT_EQ(game.player_direction, c.direction);
+        push_stick(0);
+        frames(1);
+        EXPECT_EQ(game.player_direction, 0) << "centred";
+    }
+}
+
+TEST_F(InputTest, AHatTurnedStraightFromUpToDownActsInOneFrame)
+{
+    push_hat(SDL_HAT_UP);
+    frames(1);
+    EXPECT_EQ(game.player_direction, -1);
+    // Two pad events from one queued event (a release of up, a press of
+    // down), both in this frame; the key queued behind them waits its turn.
+    push_hat(SDL_HAT_DOWN);
+    press_key(SDLK_UP);
+    frames(1);
+    EXPECT_EQ(game.player_direction, +1);
+    frames(1);
+    EXPECT_EQ(game.player_direction, -1);
+    // The hat is still down: centring it releases down, which stops nothing
+    // while the bat goes up.
+    push_hat(SDL_HAT_CENTERED);
+    frames(1);
+    EXPECT_EQ(game.player_direction, -1);
+}
+
+TEST_F(InputTest, KeysAndTheGamepadFollowOneRuleTheLatestPressDecides)
+{
+    enum Kind { key_down, key_up, hat, stick, button_down, button_up };
+    struct Step {
+        Kind kind;
+        int value;  // the key, the hat position, the stick value or the button
+        Sint32 direction;
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } sequences[] = {
+        {"key Up held, stick down, stick centred",
+         {{key_down, SDLK_UP, -1}, {stick, 32767, +1}, {stick, 0, 0}, {key_up, SDLK_UP, 0}}},
+        {"stick down, key Up pressed and released, the stick wobbles down",
+         {{stick, 20000, +1}, {key_down, SDLK_UP, -1}, {key_up, SDLK_UP, 0},
+          {stick, 30000, 0}, {stick, 9000, 0}, {stick, 0, 0}}},
+        {"hat up, key Down pressed, hat centred, key Down released",
+         {{hat, SDL_HAT_UP, -1}, {key_down, SDLK_DOWN, +1}, {hat, SDL_HAT_CENTERED, +1},
+          {key_up, SDLK_DOWN, 0}}},
+        {"hat up, stick up, stick centred while the hat stays up",
+         {{hat, SDL_HAT_UP, -1}, {stick, -32768, -1}, {stick, 0, 0},
+          {hat, SDL_HAT_LEFTUP, 0}, {hat, SDL_HAT_DOWN, +1}}},
+        {"key Down held, hat up, key Down released, stick down, hat centred",
+         {{key_down, SDLK_DOWN, +1}, {hat, SDL_HAT_RIGHTUP, -1}, {key_up, SDLK_DOWN, -1},
+          {stick, 8193, +1}, {hat, SDL_HAT_CENTERED, +1}, {stick, -8192, 0}}},
+        {"gamepad buttons mixed in",
+         {{hat, SDL_HAT_DOWN, +1}, {button_down, 14, -1}, {hat, SDL_HAT_CENTERED, -1},
+          {button_up, 14, 0}, {stick, -8193, -1}, {button_up, 11, -1}, {stick, 0, 0}}},
+    };
+    for (const auto& sequence : sequences) {
+        SCOPED_TRACE(sequence.name);
+        tovo::shut_down(game);
+        ASSERT_TRUE(start()) << "a fresh game: the bat still, hat and stick centred";
+        int row = 0;
+        for (const Step& step : sequence.steps) {
+            switch (step.kind) {
+            case key_down:
+                press_key(static_cast<SDLKey>(step.value));
+                break;
+            case key_up:
+                release_key(static_cast<SDLKey>(step.value));
+                break;
+            case hat:
+                push_hat(static_cast<Uint8>(step.value));
+                break;
+            case stick:
+                push_stick(static_cast<Sint16>(step.value));
+                break;
+            case button_down:
+                press(static_cast<Uint8>(step.value));
+                break;
+            case button_up:
+                release(static_cast<Uint8>(step.value));
+                break;
+            }
+            frames(1);
+            EXPECT_EQ(game.player_direction, step.direction) << "step " << row;
+            ++row;
+        }
+    }
 }
 
 TEST_F(InputTest, TheHeldBatMovesOnePixelAFrameAndStopsAtItsLimits)

@@ -41,6 +41,61 @@ TEST(DifficultyTest, ComesFromTheFirstArgumentNegativeGivesOneAboveEightGivesEig
     }
 }
 
+TEST(CommandLineTest, OnlyExactlyHelpOrVersionFirstAsksForThemOtherwiseADifficulty)
+{
+    using Request = tovo::CommandLineRequest;
+    const struct {
+        std::vector<std::string> arguments;
+        Request request;
+        Sint32 difficulty;  // read when the request is to play
+    } cases[] = {
+        {{"--help"}, Request::usage, 0},       {{"--version"}, Request::version, 0},
+        {{"--help", "3"}, Request::usage, 0},  {{"--version", "--help"}, Request::version, 0},
+        {{}, Request::play, 5},                {{"7"}, Request::play, 7},
+        {{"3", "--help"}, Request::play, 3},   {{"6", "--version"}, Request::play, 6},
+        {{"-h"}, Request::play, 0},            {{"-v"}, Request::play, 0},
+        {{"--HELP"}, Request::play, 0},        {{"--help "}, Request::play, 0},
+        {{" --help"}, Request::play, 0},       {{"--versions"}, Request::play, 0},
+        {{"--version=2"}, Request::play, 0},   {{"--"}, Request::play, 0},
+        {{""}, Request::play, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.begin(), "tovo");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(&argument[0]);
+        }
+        const int argc = static_cast<int>(argv.size());
+        SCOPED_TRACE(c.arguments.empty() ? "(none)" : "'" + c.arguments[0] + "'");
+        EXPECT_EQ(tovo::request_from_command_line(argc, argv.data()), c.request);
+        if (c.request == Request::play) {
+            EXPECT_EQ(tovo::difficulty_from_command_line(argc, argv.data()), c.difficulty);
+        }
+    }
+}
+
+TEST(CommandLineTest, TheUsageNamesTheDifficultyTheControlsAndTheEnvironment)
+{
+    testing::internal::CaptureStdout();
+    tovo::print_usage(stdout);
+    const std::string usage = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(usage.rfind("Usage: tovo [DIFFICULTY]\n", 0), 0u) << usage;
+    const char* const named[] = {"--help",   "--version", "0 to 8", "default 5", "Up arrow",
+                                 "Escape",   "D-pad",     "left stick", "button 8",
+                                 "TOVO_SDL", "TOVO_SCALE"};
+    for (const char* name : named) {
+        EXPECT_NE(usage.find(name), std::string::npos) << name;
+    }
+    std::size_t line_start = 0;
+    while (line_start < usage.size()) {
+        const std::size_t line_end = usage.find('\n', line_start);
+        ASSERT_NE(line_end, std::string::npos) << "ends with a newline";
+        EXPECT_LE(line_end - line_start, 79u) << usage.substr(line_start, line_end - line_start);
+        line_start = line_end + 1;
+    }
+}
+
 class StartUpTest : public GameTest {};
 
 TEST_F(StartUpTest, SetsTheScreenTheStateAndTheFirstServe)
@@ -52,6 +107,7 @@ TEST_F(StartUpTest, SetsTheScreenTheStateAndTheFirstServe)
     EXPECT_EQ(game.screen->w, 320);
     EXPECT_EQ(game.screen->h, 240);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    EXPECT_EQ(SDL_JoystickEventState(SDL_QUERY), SDL_ENABLE) << "a gamepad's hat and stick are heard";
     char* title = nullptr;
     char* icon = nullptr;
     SDL_WM_GetCaption(&title, &icon);
