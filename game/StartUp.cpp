@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "FrameLoop.h"  // Required for: shut_down
-#include "KzBmp.h"      // Required for: load_display_bmp
-#include "KzNumeric.h"  // Required for: wrap_to_unsigned
+#include "FrameLoop.h"    // Required for: shut_down
+#include "KzBmp.h"        // Required for: load_display_bmp
+#include "KzNumeric.h"    // Required for: wrap_to_unsigned
 #include "Signals.h"      // Required for: route_stop_signals
 #include "TovoVersion.h"  // Required for: TOVO_VERSION
 
