@@ -37,14 +37,16 @@ void __libc_free(void* block);
 
 namespace {
 
-// Constant-initialised, so that they count from the program's first allocation.
-std::atomic<long long> bytes_in_use{0};
-std::atomic<long long> blocks_in_use{0};
+// Constant-initialised, so that they count from the program's first
+// allocation. As wide as a pointer: the 32-bit ARM target has no lock-free
+// 64-bit atomics without a library of its own.
+std::atomic<long> bytes_in_use{0};
+std::atomic<long> blocks_in_use{0};
 
 void* counted(void* block)
 {
     if (block != nullptr) {
-        bytes_in_use += static_cast<long long>(malloc_usable_size(block));
+        bytes_in_use += static_cast<long>(malloc_usable_size(block));
         ++blocks_in_use;
     }
     return block;
@@ -53,7 +55,7 @@ void* counted(void* block)
 void uncount(void* block)
 {
     if (block != nullptr) {
-        bytes_in_use -= static_cast<long long>(malloc_usable_size(block));
+        bytes_in_use -= static_cast<long>(malloc_usable_size(block));
         --blocks_in_use;
     }
 }
@@ -84,7 +86,7 @@ void* calloc(std::size_t count, std::size_t size) noexcept
 
 void* realloc(void* block, std::size_t size) noexcept
 {
-    const long long before = block != nullptr ? static_cast<long long>(malloc_usable_size(block)) : 0;
+    const long before = block != nullptr ? static_cast<long>(malloc_usable_size(block)) : 0;
     void* moved = __libc_realloc(block, size);
     if (block == nullptr) {
         return counted(moved);
