@@ -28,7 +28,9 @@
 
 #include <SDL/SDL.h>  // Required for: SDL_Surface, Uint8
 
-class KzFont {
+#include "KzExport.h"  // Required for: KZ_API
+
+class KZ_API KzFont {
 public:
     // --- Construction -----------------------------------------------------
     // Loads the glyph sheet at sheet_path and the 256 advance widths at

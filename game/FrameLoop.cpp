@@ -2,6 +2,7 @@
 
 #include "Input.h"    // Required for: take_input
 #include "Rules.h"    // Required for: the rules of play, each a step of the frame
+#include "Signals.h"  // Required for: restore_stop_signals
 
 namespace tovo {
 
@@ -37,6 +38,7 @@ void shut_down(Game& game)
     game.ball.reset();
     game.player_bat.reset();
     game.computer_bat.reset();
+    restore_stop_signals(game.signals);
     SDL_Quit();
     game.screen = nullptr;
 }

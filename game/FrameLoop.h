@@ -17,7 +17,8 @@ void play(Game& game);
 // One frame, in its fixed order.
 void run_frame(Game& game);
 
-// Frees the board, the font and the sprites, then shuts SDL down.
+// Frees the board, the font and the sprites, gives the hang-up and quit
+// signals back their actions, then shuts SDL down.
 void shut_down(Game& game);
 
 // --- Steps of a frame that draw and show it ------------------------------------------

@@ -8,7 +8,8 @@
 //   DesktopPad the keyboard, the window and a gamepad standing in for the pad;
 //   Rules      the rules of play, each one step of the frame;
 //   FrameLoop  the frame as the list of its steps, the loop and shutdown;
-//   Run        the whole run, from start-up to shutdown.
+//   Run        the whole run, from start-up to shutdown;
+//   Signals    the hang-up and quit signals, routed to SDL's quit request.
 #ifndef TOVO_GAME_STATE_H
 #define TOVO_GAME_STATE_H
 
@@ -19,6 +20,7 @@
 #include "DesktopPad.h"
 #include "KzFont.h"
 #include "KzSprite.h"
+#include "Signals.h"
 
 namespace tovo {
 
@@ -43,6 +45,7 @@ struct Game {
     Sint32 bat_half_height = 0;
     DesktopPad desktop_pad;  // the ways that a desktop gamepad's hat and stick point
     bool quit = false;
+    RoutedSignals signals;  // routed by start-up after SDL_Init, restored by shutdown
 };
 
 }  // namespace tovo

@@ -13,7 +13,8 @@ namespace tovo {
 namespace {
 
 // Prints what --help or --version asks for on stdout; 0, or 1 with one line
-// on stderr when stdout cannot take it (a closed pipe, a full disk).
+// on stderr when stdout cannot take it (a full disk, say; a pipe closed by its
+// reader ends the program with SIGPIPE, as it ends any command).
 int answer(CommandLineRequest request)
 {
     if (request == CommandLineRequest::usage) {

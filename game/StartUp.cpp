@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "FrameLoop.h"  // Required for: shut_down
-#include "KzBmp.h"      // Required for: load_display_bmp
-#include "KzNumeric.h"  // Required for: wrap_to_unsigned
+#include "FrameLoop.h"    // Required for: shut_down
+#include "KzBmp.h"        // Required for: load_display_bmp
+#include "KzNumeric.h"    // Required for: wrap_to_unsigned
+#include "Signals.h"      // Required for: route_stop_signals
 #include "TovoVersion.h"  // Required for: TOVO_VERSION
 
 namespace tovo {
@@ -22,6 +23,22 @@ const char* const caption = "Tovo";
 bool fail(Game& game, const char* what)
 {
     std::fprintf(stderr, "tovo: %s: %s\n", what, SDL_GetError());
+    shut_down(game);
+    return false;
+}
+
+// Reports a picture that could not be loaded, with SDL's reason. A file that
+// cannot even be opened is most often a game started from another folder: the
+// line then says where the game looks for its files.
+bool fail_picture(Game& game, const char* file)
+{
+    std::FILE* opened = std::fopen(file, "rb");
+    if (opened != nullptr) {
+        std::fclose(opened);
+        return fail(game, file);
+    }
+    std::fprintf(stderr, "tovo: %s: %s (tovo loads its files from the current folder)\n", file,
+                 SDL_GetError());
     shut_down(game);
     return false;
 }
@@ -160,6 +177,7 @@ bool start_up(Game& game, int argc, char** argv)
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         return fail(game, "SDL_Init");
     }
+    route_stop_signals(game.signals);
     // The game plays no sound: a machine without a sound device plays all the same.
     SDL_InitSubSystem(SDL_INIT_AUDIO);
     // A desktop gamepad steers with its hat and stick: their events, like
@@ -177,17 +195,17 @@ bool start_up(Game& game, int argc, char** argv)
 
     game.board = kz::load_display_bmp("board.bmp");
     if (game.board == nullptr) {
-        return fail(game, "board.bmp");
+        return fail_picture(game, "board.bmp");
     }
 
     game.font = std::make_unique<KzFont>("vera.bmp", "vera.dat");
     if (!game.font->is_loaded()) {
-        return fail(game, "vera.bmp");
+        return fail_picture(game, "vera.bmp");
     }
 
     game.ball = load_sprite("ball.bmp");
     if (!game.ball->is_loaded()) {
-        return fail(game, "ball.bmp");
+        return fail_picture(game, "ball.bmp");
     }
     if (!fits_between_walls(game, *game.ball, 2)) {
         return fail_limit(game, "ball.bmp", "the ball must be at most", game.screen_height - 2);
@@ -199,7 +217,7 @@ bool start_up(Game& game, int argc, char** argv)
 
     game.player_bat = load_sprite("bat.bmp");
     if (!game.player_bat->is_loaded()) {
-        return fail(game, "bat.bmp");
+        return fail_picture(game, "bat.bmp");
     }
     if (!fits_between_walls(game, *game.player_bat, 1)) {
         return fail_limit(game, "bat.bmp", "the bat must be at most", game.screen_height - 1);
@@ -209,7 +227,7 @@ bool start_up(Game& game, int argc, char** argv)
 
     game.computer_bat = load_sprite("bat.bmp");
     if (!game.computer_bat->is_loaded()) {
-        return fail(game, "bat.bmp");
+        return fail_picture(game, "bat.bmp");
     }
     game.computer_bat->set_world_position(40, game.computer_bat_y);
 

@@ -4,8 +4,10 @@
 #include "KzCollision.h"  // Required for: the box geometry and the pixel scans
 #include "KzNumeric.h"    // Required for: the float-to-integer and wrapping conversions
 
-#include <cstddef>   // Required for: std::size_t
-#include <optional>  // Required for: std::optional
+#include <algorithm>  // Required for: std::min
+#include <cstddef>    // Required for: std::size_t
+#include <limits>     // Required for: std::numeric_limits
+#include <optional>   // Required for: std::optional
 
 namespace {
 
@@ -26,6 +28,14 @@ Uint32 map_display_colour(int red, int green, int blue)
 unsigned int at_least_one(unsigned int count)
 {
     return count == 0 ? 1u : count;
+}
+
+// A count of frames along one side of a sheet `pixels` long: at least one,
+// and at most one frame per pixel (one for a side of no pixels).
+unsigned int frames_along(unsigned int count, int pixels)
+{
+    const unsigned int most = pixels > 1 ? static_cast<unsigned int>(pixels) : 1u;
+    return std::min(at_least_one(count), most);
 }
 
 // A sprite's box for the collision tests: x and y truncated, a negative value
@@ -68,10 +78,13 @@ KzSprite::KzSprite(const char* path, unsigned int frames)
 
 KzSprite::KzSprite(const char* path, unsigned int columns, unsigned int rows)
 {
-    columns = at_least_one(columns);
-    rows = at_least_one(rows);
     initialize_sprite();
     load_sheet(path);
+    // Every frame at least one pixel, so never more frames than the sheet has
+    // pixels; a product that cannot wrap whatever the sheet's size.
+    columns = frames_along(columns, sheet != nullptr ? sheet->w : 0);
+    rows = frames_along(rows, sheet != nullptr ? sheet->h : 0);
+    rows = std::min(rows, std::numeric_limits<Uint32>::max() / columns);
     frame_count = columns * rows;
     first_frame = 0;
     last_frame = frame_count - 1;
@@ -157,13 +170,13 @@ bool KzSprite::is_loaded() const
 void KzSprite::create_frames(unsigned int columns, unsigned int rows)
 {
     free_frames();
-    frames = new SDL_Surface*[columns * rows]();
+    // Always frame_count slots, the number that free_frames releases.
+    frames = new SDL_Surface*[frame_count]();
     SDL_Surface* display = SDL_GetVideoSurface();
     if (sheet != nullptr && display != nullptr) {
-        for (Uint32 column = 0; column < columns; ++column) {
-            for (Uint32 row = 0; row < rows; ++row) {
-                frames[row * columns + column] = cut_frame(display, column, row);
-            }
+        columns = at_least_one(columns);
+        for (Uint32 index = 0; index < frame_count && index / columns < rows; ++index) {
+            frames[index] = cut_frame(display, index % columns, index / columns);
         }
     }
     set_currentFrame(current_frame);  // the frame shown is one of the new frames

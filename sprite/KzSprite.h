@@ -12,8 +12,9 @@
 //     current_surface == frames[current_frame]; first_frame <= last_frame <=
 //     frame_count - 1; -1 <= stack_top <= 3.
 //   - A picture that cannot be loaded or converted leaves the sprite without a
-//     sheet (is_loaded() is false) and with empty frame slots; every operation
-//     still works, and nothing is drawn or read through a missing surface.
+//     sheet (is_loaded() is false) and with one empty frame slot; every
+//     operation still works, and nothing is drawn or read through a missing
+//     surface.
 //   - Nothing reports an error: out-of-range values are clamped, operations
 //     that do not apply are ignored.
 //   - Sprites are held by pointer and never copied.
@@ -21,6 +22,8 @@
 #define KZ_SPRITE_H
 
 #include <SDL/SDL.h>  // Required for: SDL_Surface, Uint32, Sint32
+
+#include "KzExport.h"  // Required for: KZ_API
 
 // One saved animation setting of a sprite.
 struct AnimationState {
@@ -32,13 +35,18 @@ struct AnimationState {
     Uint32 auto_animate_interval;  // ms, 0 = no automatic steps
 };
 
-class KzSprite {
+class KZ_API KzSprite {
 public:
     // --- Construction -----------------------------------------------------
-    // Loads the BMP at path and cuts it into `frames` frames side by side.
+    // Loads the BMP at path and cuts it into `frames` frames side by side,
+    // counted as columns are below.
     KzSprite(const char* path, unsigned int frames);
     // Loads the BMP at path and cuts it into columns x rows frames, numbered
-    // left to right, then top to bottom. A count of 0 is taken as 1.
+    // left to right, then top to bottom. A count of 0 is taken as 1; more
+    // columns than the sheet is wide in pixels, or more rows than it is high,
+    // are taken as that width or height. So every frame is at least one pixel
+    // and there are never more frames than the sheet has pixels. A sprite
+    // without a sheet has one frame.
     KzSprite(const char* path, unsigned int columns, unsigned int rows);
     // Releases the sheet, every frame surface and the frame array.
     virtual ~KzSprite();
@@ -173,6 +181,8 @@ protected:
     // to now, when more than `interval` ms have passed since `stamp`.
     static bool timer_due(Uint32 interval, Uint32& stamp);
     // Cuts the sheet into columns x rows frames, releasing the frames it had.
+    // The sprite keeps its frame count: cells past it are not cut, and slots
+    // past the cells stay empty.
     void create_frames(unsigned int columns, unsigned int rows);
     void create_frames();
 

@@ -4,12 +4,10 @@
 // the computer has scored its first point (when the game has its score font)
 // and the ball is back in the middle of the table, and writes that frame as
 // the X server holds it.
-#include <zlib.h>  // Required for: compress2, crc32
-
 #include <cstdio>
-#include <fstream>
 #include <string>
 
+#include "PngFile.h"  // Required for: write_png
 #include "RealWindow.h"
 
 namespace {
@@ -25,57 +23,17 @@ std::string run_file(const char* name)
     return std::string(TOVO_RUN_DIR) + "/" + name;
 }
 
-void put_big_endian(std::string& out, unsigned long value)
+// The frame as the picture that the PNG writer takes.
+RgbPicture picture_of(const Frame& frame)
 {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out += static_cast<char>((value >> shift) & 0xFF);
-    }
-}
-
-void put_chunk(std::string& png, const char* type, const std::string& data)
-{
-    put_big_endian(png, data.size());
-    const std::string body = type + data;
-    png += body;
-    put_big_endian(png, crc32(0, reinterpret_cast<const Bytef*>(body.data()),
-                              static_cast<uInt>(body.size())));
-}
-
-// An 8-bit RGB PNG of the frame, every row unfiltered.
-bool write_png(const std::string& path, const Frame& frame)
-{
-    std::string rows;
+    RgbPicture picture(frame.width(), frame.height());
     for (int y = 0; y < frame.height(); ++y) {
-        rows += '\0';
         for (int x = 0; x < frame.width(); ++x) {
             const e2e::Rgb colour = frame.at(x, y);
-            rows += static_cast<char>(colour.red);
-            rows += static_cast<char>(colour.green);
-            rows += static_cast<char>(colour.blue);
+            picture.set(x, y, colour.red, colour.green, colour.blue);
         }
     }
-    uLongf packed_size = compressBound(static_cast<uLong>(rows.size()));
-    std::string packed(packed_size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(&packed[0]), &packed_size,
-                  reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()),
-                  Z_BEST_COMPRESSION) != Z_OK) {
-        return false;
-    }
-    packed.resize(packed_size);
-
-    std::string header;
-    put_big_endian(header, static_cast<unsigned long>(frame.width()));
-    put_big_endian(header, static_cast<unsigned long>(frame.height()));
-    // 8 bits a channel, RGB, deflate, no filter, no interlace.
-    header += std::string("\x08\x02\x00\x00\x00", 5);
-
-    std::string png = "\x89PNG\r\n\x1a\n";
-    put_chunk(png, "IHDR", header);
-    put_chunk(png, "IDAT", packed);
-    put_chunk(png, "IEND", "");
-    std::ofstream file(path, std::ios::binary);
-    file.write(png.data(), static_cast<std::streamsize>(png.size()));
-    return static_cast<bool>(file);
+    return picture;
 }
 
 int fail(const std::string& reason)
@@ -128,8 +86,9 @@ int main(int argc, char** argv)
     if (!taken) {
         return fail("no frame with a point scored and the ball mid-table");
     }
-    if (!write_png(argv[1], *window.frame())) {
-        return fail(std::string("cannot write ") + argv[1]);
+    std::string reason;
+    if (!write_png(argv[1], picture_of(*window.frame()), reason)) {
+        return fail(std::string(argv[1]) + ": " + reason);
     }
     return 0;
 }

@@ -93,7 +93,13 @@ TEST_F(FontLoadTest, WithoutASheetNothingIsDrawnAndThePenMovesAsUsual)
     std::vector<Uint8> bytes(256, 16);
     bytes['7'] = 9;
     const std::string widths = width_file(bytes);
-    for (const std::string& path : {folder + "/none.bmp", garbage}) {
+    // The bitcount files are malformed sheets that SDL 1.2 loads into a surface
+    // that its conversion to the display format crashed on.
+    const std::string data = TOVO_TEST_DATA;
+    for (const std::string& path :
+         {folder + "/none.bmp", garbage, data + "/bitcount-0x0804.bmp",
+          data + "/bitcount-0x0808.bmp", data + "/bitcount-0x0101.bmp",
+          data + "/bitcount-0x000c.bmp"}) {
         SCOPED_TRACE(path);
         font = std::make_unique<KzFont>(path.c_str(), widths.c_str());
         EXPECT_FALSE(font->is_loaded());

@@ -1,11 +1,19 @@
 // The command line, start-up, its failures, the frame and shutdown.
 #include <cstdio>
+#include <fstream>
 
 #include "GameFixture.h"
 
 namespace {
 
 using fixtures::pixel_at;
+
+void copy_file(const std::string& from, const std::string& to)
+{
+    std::ifstream source(from, std::ios::binary);
+    ASSERT_TRUE(source) << from;
+    std::ofstream(to, std::ios::binary) << source.rdbuf();
+}
 
 TEST(DifficultyTest, ComesFromTheFirstArgumentNegativeGivesOneAboveEightGivesEight)
 {
@@ -171,6 +179,47 @@ TEST_F(StartUpTest, AMissingOrBrokenPictureEndsStartUpWithOneLineNamingIt)
         EXPECT_FALSE(start());
         EXPECT_NE(testing::internal::GetCapturedStderr().find(name), std::string::npos);
         write_pictures();
+    }
+}
+
+TEST_F(StartUpTest, APictureThatCannotBeOpenedSaysWhereTheGameLooksForItsFiles)
+{
+    // The same line on both SDL 1.2 libraries: the file is opened apart from
+    // the load, so the reason is the failed open.
+    for (const char* name : {"board.bmp", "vera.bmp", "ball.bmp", "bat.bmp"}) {
+        std::remove(name);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(start());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("tovo: ") + name + ": Couldn't open " + name +
+                      " (tovo loads its files from the current folder)\n");
+        write_pictures();
+    }
+}
+
+// Bit counts that SDL 1.2 loads into a surface that its conversion to the
+// display format crashes on (tests/data): the run ends with one line and
+// status 1 whichever picture it is.
+TEST_F(StartUpTest, AMalformedPictureEndsTheRunWithOneLineAndStatusOne)
+{
+    char program[] = "tovo";
+    char* argv[] = {program, nullptr};
+    for (const char* name : {"board.bmp", "vera.bmp", "ball.bmp", "bat.bmp"}) {
+        for (const char* malformed : {"bitcount-0x0804.bmp", "bitcount-0x0808.bmp",
+                                      "bitcount-0x0101.bmp", "bitcount-0x000c.bmp"}) {
+            SCOPED_TRACE(testing::Message() << malformed << " as " << name);
+            copy_file(std::string(TOVO_TEST_DATA) + "/" + malformed, name);
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(tovo::run_game(1, argv), 1);
+            const std::string said = testing::internal::GetCapturedStderr();
+            const std::string prefix = std::string("tovo: ") + name + ": ";
+            EXPECT_EQ(said.rfind(prefix, 0), 0u) << said;
+            EXPECT_GT(said.size(), prefix.size() + 1) << "a reason: " << said;
+            EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+            EXPECT_EQ(said.find("current folder"), std::string::npos) << said;
+            EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "SDL is shut down";
+            write_pictures();
+        }
     }
 }
 

@@ -89,6 +89,39 @@ TEST_F(AssetsTest, TheBallAndTheBatAreSolidShapesOnBlack)
     }
 }
 
+TEST_F(AssetsTest, TheExampleBallSheetHasFourTurningFramesAndTwoFlashingOnes)
+{
+    SDL_Surface* sheet = load("ball_sheet.bmp");
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->w, 6 * 16);
+    ASSERT_EQ(sheet->h, 16);
+    // Each frame: a disc in the middle, black at the corners.
+    for (int frame = 0; frame < 6; ++frame) {
+        const int left = frame * 16;
+        EXPECT_EQ(fixtures::pixel_at(sheet, left, 0), black) << "frame " << frame;
+        EXPECT_EQ(fixtures::pixel_at(sheet, left + 15, 15), black) << "frame " << frame;
+        EXPECT_NE(fixtures::pixel_at(sheet, left + 8, 8), black) << "frame " << frame;
+    }
+    // The shine stands at another corner of the middle in each turning frame.
+    const int shine[4][2] = {{5, 5}, {10, 5}, {10, 10}, {5, 10}};
+    for (int frame = 0; frame < 4; ++frame) {
+        for (int corner = 0; corner < 4; ++corner) {
+            const Rgb at = fixtures::pixel_at(sheet, frame * 16 + shine[corner][0], shine[corner][1]);
+            const Rgb ball = fixtures::pixel_at(sheet, frame * 16 + 1, 8);
+            EXPECT_EQ(at != ball, corner == frame) << "frame " << frame << ", corner " << corner;
+        }
+    }
+    // The flashing frames: one colour each, neither that of the ball.
+    const Rgb ball = fixtures::pixel_at(sheet, 1, 8);
+    const Rgb white = fixtures::pixel_at(sheet, 4 * 16 + 8, 8);
+    const Rgb yellow = fixtures::pixel_at(sheet, 5 * 16 + 8, 8);
+    EXPECT_NE(white, ball);
+    EXPECT_NE(yellow, ball);
+    EXPECT_NE(white, yellow);
+    EXPECT_EQ(fixtures::pixel_at(sheet, 4 * 16 + 1, 8), white);
+    EXPECT_EQ(fixtures::pixel_at(sheet, 5 * 16 + 1, 8), yellow);
+}
+
 // The cell of code c spans (c % 16 * 16, c / 16 * 16) to 15 pixels further.
 struct Cell {
     int pixels = 0;   // not black

@@ -1,0 +1,112 @@
+# The sprite engine and the font as libraries that other games install and
+# use. Each class is built twice from the same sources:
+#
+#   kz<name>         static, libkz<name>.a        Kz::<name>_static
+#   kz<name>_shared  shared, libkz<name>.so.1     Kz::<name>
+#
+# The game and the tests link the static one; another game takes either, by
+# find_package(Kz), by pkg-config (kz<name>.pc) or by add_subdirectory of
+# this tree, under the same Kz:: names. Both are compiled with hidden
+# visibility: only what the class's header marks KZ_API (common/KzExport.h)
+# leaves the shared library. The code that the classes share (common/, the
+# object library kzcommon) is compiled into each of them and exported by
+# neither, so that the two libraries depend on SDL 1.2 and the C++ standard
+# library only, and not on each other.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+# The libraries' version, here only: the shared libraries' file names and
+# SONAME (the major number), the package's version file and the pkg-config
+# files take it from here.
+set(KZ_VERSION 1.0.0)
+string(REGEX MATCH "^[0-9]+" KZ_SOVERSION "${KZ_VERSION}")
+
+# Installing the libraries is the business of the tree built on its own; a
+# game that vendors it with add_subdirectory installs what it chooses.
+string(COMPARE EQUAL "${CMAKE_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}" kz_top_level)
+option(KZ_INSTALL "Install the sprite and font libraries, their headers and package files" ${kz_top_level})
+
+# Where the installed files go, under the prefix.
+set(KZ_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/kz)
+set(KZ_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Kz)
+set(KZ_INSTALL_PKGCONFIGDIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The pkg-config files find the prefix from their own folder, so that an
+# installed tree can move: the way up from KZ_INSTALL_PKGCONFIGDIR.
+file(RELATIVE_PATH kz_pkgconfig_to_prefix
+  "/prefix/${KZ_INSTALL_PKGCONFIGDIR}" "/prefix")
+string(REGEX REPLACE "/$" "" kz_pkgconfig_to_prefix "${kz_pkgconfig_to_prefix}")
+
+set(KZ_TEMPLATE_DIR ${CMAKE_CURRENT_LIST_DIR})
+# KzExport.h, which both public headers include, lives with the shared code.
+set(KZ_COMMON_INCLUDE_DIR ${PROJECT_SOURCE_DIR}/common)
+
+# kz_add_library(NAME HEADER header SOURCES sources... DESCRIPTION text):
+# kz<NAME> and kz<NAME>_shared from the sources and common/'s objects, with
+# their Kz:: names, HEADER as the public header, and their install rules.
+# Runs in the folder of the library, after common/.
+function(kz_add_library name)
+  cmake_parse_arguments(ARG "" "HEADER;DESCRIPTION" "SOURCES" ${ARGN})
+  set(static kz${name})
+  set(shared kz${name}_shared)
+
+  add_library(${static} STATIC ${ARG_SOURCES})
+  add_library(${shared} SHARED ${ARG_SOURCES})
+  add_library(Kz::${name}_static ALIAS ${static})
+  add_library(Kz::${name} ALIAS ${shared})
+  set_target_properties(${static} PROPERTIES
+    EXPORT_NAME ${name}_static)
+  set_target_properties(${shared} PROPERTIES
+    EXPORT_NAME ${name}
+    OUTPUT_NAME kz${name}
+    VERSION ${KZ_VERSION}
+    SOVERSION ${KZ_SOVERSION})
+  foreach(library ${static} ${shared})
+    set_target_properties(${library} PROPERTIES
+      CXX_VISIBILITY_PRESET hidden
+      VISIBILITY_INLINES_HIDDEN ON)
+    target_include_directories(${library} PUBLIC
+      $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>
+      $<BUILD_INTERFACE:${KZ_COMMON_INCLUDE_DIR}>
+      $<INSTALL_INTERFACE:${KZ_INSTALL_INCLUDEDIR}>)
+    # Linked directly, the object library gives its objects to this library;
+    # it is part of the build only, never of what a user links.
+    target_link_libraries(${library} PUBLIC SDL12::SDL PRIVATE $<BUILD_INTERFACE:kzcommon>)
+  endforeach()
+
+  if(KZ_INSTALL)
+    install(TARGETS ${static} ${shared} EXPORT KzTargets
+      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        COMPONENT libraries NAMELINK_COMPONENT development
+      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+    install(FILES ${ARG_HEADER} DESTINATION ${KZ_INSTALL_INCLUDEDIR} COMPONENT development)
+    set(KZ_PC_NAME kz${name})
+    set(KZ_PC_DESCRIPTION "${ARG_DESCRIPTION}")
+    configure_file(${KZ_TEMPLATE_DIR}/kz.pc.in ${CMAKE_CURRENT_BINARY_DIR}/kz${name}.pc @ONLY)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kz${name}.pc
+      DESTINATION ${KZ_INSTALL_PKGCONFIGDIR} COMPONENT development)
+  endif()
+endfunction()
+
+# kz_install_package(): the headers that both classes include, and the CMake
+# package Kz: its targets, its version file, and the module that finds SDL
+# 1.2 for it. Runs once, after every kz_add_library.
+function(kz_install_package)
+  if(NOT KZ_INSTALL)
+    return()
+  endif()
+  install(FILES ${KZ_COMMON_INCLUDE_DIR}/KzExport.h
+    DESTINATION ${KZ_INSTALL_INCLUDEDIR} COMPONENT development)
+  install(EXPORT KzTargets NAMESPACE Kz:: DESTINATION ${KZ_INSTALL_CMAKEDIR}
+    COMPONENT development)
+  configure_package_config_file(${KZ_TEMPLATE_DIR}/KzConfig.cmake.in
+    ${CMAKE_CURRENT_BINARY_DIR}/KzConfig.cmake
+    INSTALL_DESTINATION ${KZ_INSTALL_CMAKEDIR})
+  write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/KzConfigVersion.cmake
+    VERSION ${KZ_VERSION} COMPATIBILITY SameMajorVersion)
+  install(FILES
+      ${CMAKE_CURRENT_BINARY_DIR}/KzConfig.cmake
+      ${CMAKE_CURRENT_BINARY_DIR}/KzConfigVersion.cmake
+      ${KZ_TEMPLATE_DIR}/FindSDL12.cmake
+    DESTINATION ${KZ_INSTALL_CMAKEDIR} COMPONENT development)
+endfunction()

@@ -1,0 +1,16 @@
+// KzExport: what the shared libraries of KzSprite and KzFont export.
+//
+// Both libraries are compiled with hidden visibility: a symbol leaves a
+// shared library only when its declaration says so with KZ_API. The two
+// classes carry it and nothing else does, so the libraries' ABI is what
+// their headers declare. Installed beside KzSprite.h and KzFont.h.
+#ifndef KZ_EXPORT_H
+#define KZ_EXPORT_H
+
+#if defined(__GNUC__)
+#define KZ_API __attribute__((visibility("default")))
+#else
+#define KZ_API
+#endif
+
+#endif

@@ -1,0 +1,239 @@
+// The real tovo, started as a player starts it, on SDL's dummy drivers: how
+// it ends when a signal asks it to, and what it says and returns when it
+// cannot start. It runs on the SDL 1.2 library that the test itself was given.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "Fixtures.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+// Deadlines for a loaded machine and a sanitized build; a passing test waits
+// only as long as the game takes.
+const milliseconds start_timeout{30000};
+const milliseconds exit_timeout{30000};
+
+std::string run_folder_file(const char* name)
+{
+    return std::string(TOVO_RUN_DIR) + "/" + name;
+}
+
+// One run of the game in a folder, its stderr kept in a file beside it.
+class GameRun {
+public:
+    // Starts ./tovo... from folder, which holds the game's files or not. The
+    // game gets the default action of every signal that it might be sent,
+    // except those named in ignored, whatever the test runner gave this test.
+    explicit GameRun(const std::string& folder, std::initializer_list<int> ignored = {})
+        : stderr_path(folder + "/stderr.txt")
+    {
+        const std::string program = run_folder_file("tovo");
+        pid = fork();
+        if (pid == 0) {
+            for (int number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGPIPE}) {
+                std::signal(number, SIG_DFL);
+            }
+            for (int number : ignored) {
+                std::signal(number, SIG_IGN);
+            }
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
+            const int output = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (output < 0 || dup2(output, STDERR_FILENO) < 0 || chdir(folder.c_str()) != 0) {
+                _exit(126);
+            }
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            execl(program.c_str(), "tovo", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+
+    ~GameRun()
+    {
+        if (pid > 0 && !status) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    bool started() const { return pid > 0; }
+
+    // Waits at most timeout for the game to end; its wait status.
+    std::optional<int> wait_for_exit(milliseconds timeout)
+    {
+        const Clock::time_point deadline = Clock::now() + timeout;
+        while (!status) {
+            int result = 0;
+            if (waitpid(pid, &result, WNOHANG) == pid) {
+                status = result;
+            } else if (Clock::now() >= deadline) {
+                break;
+            } else {
+                std::this_thread::sleep_for(milliseconds{10});
+            }
+        }
+        return status;
+    }
+
+    // Waits until the game catches the signal; false when the game ends
+    // first or the timeout passes.
+    bool wait_until_it_catches(int number, milliseconds timeout)
+    {
+        const Clock::time_point deadline = Clock::now() + timeout;
+        while (Clock::now() < deadline && !wait_for_exit(milliseconds{0})) {
+            if (catches(number)) {
+                return true;
+            }
+            std::this_thread::sleep_for(milliseconds{10});
+        }
+        return false;
+    }
+
+    // Whether the game's process catches the signal, from the kernel's view of it.
+    bool catches(int number) const
+    {
+        std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(file, line)) {
+            if (line.rfind("SigCgt:", 0) == 0) {
+                const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+                return (mask >> (number - 1) & 1) != 0;
+            }
+        }
+        return false;
+    }
+
+    void send(int number) { kill(pid, number); }
+
+    // What the game wrote on stderr.
+    std::string said() const
+    {
+        std::ifstream file(stderr_path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+private:
+    std::string stderr_path;
+    pid_t pid = -1;
+    std::optional<int> status;
+};
+
+// A folder holding the game's files, copied from the runnable folder.
+std::string folder_with_the_games_files()
+{
+    const std::string folder = fixtures::temporary_folder();
+    for (const char* name : {"board.bmp", "ball.bmp", "bat.bmp", "vera.bmp", "vera.dat"}) {
+        std::ifstream source(run_folder_file(name), std::ios::binary);
+        EXPECT_TRUE(source) << name;
+        std::ofstream(folder + "/" + name, std::ios::binary) << source.rdbuf();
+    }
+    return folder;
+}
+
+std::string describe(int status)
+{
+    if (WIFEXITED(status)) {
+        return "exit status " + std::to_string(WEXITSTATUS(status));
+    }
+    if (WIFSIGNALED(status)) {
+        return "killed by signal " + std::to_string(WTERMSIG(status));
+    }
+    return "wait status " + std::to_string(status);
+}
+
+// SIGINT and SIGTERM are SDL's own quit request; SIGHUP and SIGQUIT take the
+// same way. Each ends the frame loop, and the game shuts down and exits 0.
+TEST(GameProcess, StopSignalsEndTheGameThroughItsShutdownWithStatusZero)
+{
+    const std::string folder = folder_with_the_games_files();
+    for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(number));
+        GameRun game(folder);
+        ASSERT_TRUE(game.started());
+        // SDL catches SIGTERM from SDL_Init on, and start-up routes the
+        // others right after it. Then the game loads its pictures and enters
+        // the frame loop; a signal sent before the loop would wait in SDL's
+        // queue as a quit request for the loop's first frame all the same.
+        ASSERT_TRUE(game.wait_until_it_catches(SIGTERM, start_timeout)) << game.said();
+        std::this_thread::sleep_for(milliseconds{200});
+        game.send(number);
+        const std::optional<int> status = game.wait_for_exit(exit_timeout);
+        ASSERT_TRUE(status.has_value()) << "still running";
+        EXPECT_EQ(describe(*status), "exit status 0") << game.said();
+    }
+}
+
+// A game started under nohup keeps ignoring the hang-up; SIGTERM still ends it.
+TEST(GameProcess, AnIgnoredHangUpStaysIgnored)
+{
+    GameRun game(folder_with_the_games_files(), {SIGHUP});
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.wait_until_it_catches(SIGTERM, start_timeout)) << game.said();
+    std::this_thread::sleep_for(milliseconds{200});
+    EXPECT_FALSE(game.catches(SIGHUP));
+    game.send(SIGHUP);
+    EXPECT_FALSE(game.wait_for_exit(milliseconds{500}).has_value()) << "ended by an ignored SIGHUP";
+    game.send(SIGTERM);
+    const std::optional<int> status = game.wait_for_exit(exit_timeout);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_EQ(describe(*status), "exit status 0") << game.said();
+}
+
+// A picture whose bit count SDL 1.2 loads into a surface that its conversion
+// crashes on, in place of each of the game's pictures.
+TEST(GameProcess, AMalformedPictureGivesOneLineAndStatusOne)
+{
+    for (const char* name : {"board.bmp", "vera.bmp", "ball.bmp", "bat.bmp"}) {
+        SCOPED_TRACE(name);
+        const std::string folder = folder_with_the_games_files();
+        std::ifstream malformed(std::string(TOVO_TEST_DATA) + "/bitcount-0x0804.bmp",
+                                std::ios::binary);
+        ASSERT_TRUE(malformed);
+        std::ofstream(folder + "/" + name, std::ios::binary) << malformed.rdbuf();
+        GameRun game(folder);
+        ASSERT_TRUE(game.started());
+        const std::optional<int> status = game.wait_for_exit(exit_timeout);
+        ASSERT_TRUE(status.has_value()) << "still running";
+        const std::string said = game.said();
+        EXPECT_EQ(describe(*status), "exit status 1") << said;
+        EXPECT_EQ(said.rfind(std::string("tovo: ") + name + ": ", 0), 0u) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+    }
+}
+
+TEST(GameProcess, StartedFromAnotherFolderItSaysWhereItLooks)
+{
+    GameRun game(fixtures::temporary_folder());
+    ASSERT_TRUE(game.started());
+    const std::optional<int> status = game.wait_for_exit(exit_timeout);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_EQ(describe(*status), "exit status 1");
+    EXPECT_EQ(game.said(),
+              "tovo: board.bmp: Couldn't open board.bmp "
+              "(tovo loads its files from the current folder)\n");
+}
+
+}  // namespace
