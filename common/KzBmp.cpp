@@ -20,6 +20,11 @@ bool is_convertible_format(const SDL_PixelFormat& format)
     }
 }
 
+bool has_valid_size(const SDL_Surface& surface)
+{
+    return surface.w >= 0 && surface.h >= 0;
+}
+
 SDL_Surface* load_display_bmp(const char* path)
 {
     // Opened apart from the load: a null stream handed to the loader would
@@ -33,7 +38,9 @@ SDL_Surface* load_display_bmp(const char* path)
         return nullptr;
     }
     SDL_Surface* converted = nullptr;
-    if (is_convertible_format(*loaded->format)) {
+    if (!has_valid_size(*loaded)) {
+        SDL_SetError("BMP of negative size (%d x %d pixels)", loaded->w, loaded->h);
+    } else if (is_convertible_format(*loaded->format)) {
         converted = SDL_DisplayFormat(loaded);
     } else {
         SDL_SetError("unsupported BMP pixel format (%d bits in %d bytes%s)",

@@ -19,10 +19,16 @@ namespace kz {
 // colour, 15 or 16 bits in 2 bytes, 24 bits in 3, 32 bits in 4.
 bool is_convertible_format(const SDL_PixelFormat& format);
 
+// False for a surface of negative width or height, which SDL 1.2's BMP
+// loader makes from a top-down header of -2^31 rows: every size computed
+// from it wraps.
+bool has_valid_size(const SDL_Surface& surface);
+
 // The BMP at path, converted to the display format. Null when the file
-// cannot be opened, SDL cannot read it, its pixel format is not convertible
-// or the conversion fails (there is no video mode, or no memory); then
-// SDL_GetError() says why, naming the file where it could not be opened.
+// cannot be opened, SDL cannot read it, its size is negative, its pixel
+// format is not convertible or the conversion fails (there is no video mode,
+// or no memory); then SDL_GetError() says why, naming the file where it
+// could not be opened.
 SDL_Surface* load_display_bmp(const char* path);
 
 }  // namespace kz

@@ -96,6 +96,18 @@ TEST_P(BmpLoad, MalformedBitCountsAreRefusedWithAReason)
     }
 }
 
+// A top-down header of -2^31 rows, which SDL 1.2.15 loads as a surface of
+// negative height (sdl12-compat refuses it at the load); the sprite engine
+// would cut it into frames of negative height and scan 2^31 rows of them.
+TEST_P(BmpLoad, APictureOfNegativeHeightIsRefusedWithAReason)
+{
+    ASSERT_NE(screen, nullptr);
+    const std::string path = std::string(TOVO_TEST_DATA) + "/height-minus-2147483648.bmp";
+    SDL_ClearError();
+    EXPECT_EQ(kz::load_display_bmp(path.c_str()), nullptr);
+    EXPECT_STRNE(SDL_GetError(), "");
+}
+
 TEST_P(BmpLoad, AMissingFileIsReportedAsAFileThatCannotBeOpened)
 {
     ASSERT_NE(screen, nullptr);
