@@ -1,6 +1,81 @@
 #include "KzBmp.h"
 
+#include <cstdio>  // Required for: SEEK_SET, SEEK_END
+
 namespace kz {
+
+namespace {
+
+// The `bytes` bytes at `at` as an unsigned little-endian number, as BMP
+// headers store them.
+Uint32 little_endian(const Uint8* at, int bytes)
+{
+    Uint32 value = 0;
+    for (int i = bytes - 1; i >= 0; --i) {
+        value = value << 8 | at[i];
+    }
+    return value;
+}
+
+// A signed 32-bit width or height as its size: -h (a picture stored top
+// down) is as tall as h.
+Uint64 extent(Uint32 field)
+{
+    const Uint64 value = field;
+    return (field & 0x80000000u) != 0 ? (Uint64(1) << 32) - value : value;
+}
+
+// The file's size, with the stream put back at its start; 0 when the
+// stream cannot tell.
+Uint64 size_of(SDL_RWops* file)
+{
+    const int end = SDL_RWseek(file, 0, SEEK_END);
+    SDL_RWseek(file, 0, SEEK_SET);
+    return end > 0 ? Uint64(end) : 0;
+}
+
+}  // namespace
+
+const char* bmp_header_fault(const Uint8* header, std::size_t length, Uint64 file_size)
+{
+    if (length < 26 || header[0] != 'B' || header[1] != 'M') {
+        return nullptr;
+    }
+    const Uint32 pixels_at = little_endian(header + 10, 4);
+    const Uint32 header_size = little_endian(header + 14, 4);
+    Uint64 width = 0;
+    Uint64 height = 0;
+    Uint32 bit_count = 0;
+    Uint32 compression = 0;
+    if (header_size == 12) {  // the old OS/2 header: 16-bit sizes
+        width = little_endian(header + 18, 2);
+        height = little_endian(header + 20, 2);
+        bit_count = little_endian(header + 24, 2);
+    } else if (header_size >= 40 && length >= 34) {
+        width = extent(little_endian(header + 18, 4));
+        height = extent(little_endian(header + 22, 4));
+        bit_count = little_endian(header + 28, 2);
+        compression = little_endian(header + 30, 4);
+    } else {
+        return nullptr;
+    }
+    if (width * height > largest_bmp_pixels) {
+        return "picture too large (more than 67108864 pixels)";
+    }
+    // Run-length encoded pixels can stop early or skip: a small file may hold
+    // a large picture. Uncompressed ones (with or without colour masks) fill
+    // every row, padded to 4 bytes.
+    const bool uncompressed = compression == 0 || compression == 3;
+    const bool known_bits = bit_count == 1 || bit_count == 4 || bit_count == 8 ||
+                            bit_count == 16 || bit_count == 24 || bit_count == 32;
+    if (uncompressed && known_bits) {
+        const Uint64 row_bytes = (width * bit_count + 31) / 32 * 4;
+        if (Uint64(pixels_at) + row_bytes * height > file_size) {
+            return "file too short for the pixels its header gives";
+        }
+    }
+    return nullptr;
+}
 
 bool is_convertible_format(const SDL_PixelFormat& format)
 {
@@ -31,6 +106,15 @@ SDL_Surface* load_display_bmp(const char* path)
     // replace the open's reason with one about the stream.
     SDL_RWops* file = SDL_RWFromFile(path, "rb");
     if (file == nullptr) {
+        return nullptr;
+    }
+    Uint8 header[54];
+    const int length = SDL_RWread(file, header, 1, sizeof header);
+    const char* fault =
+        bmp_header_fault(header, length > 0 ? std::size_t(length) : 0, size_of(file));
+    if (fault != nullptr) {
+        SDL_SetError("%s", fault);
+        SDL_RWclose(file);
         return nullptr;
     }
     SDL_Surface* loaded = SDL_LoadBMP_RW(file, 1);

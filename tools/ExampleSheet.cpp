@@ -1,31 +1,17 @@
 #include "ExampleSheet.h"
 
-#include <SDL/SDL.h>  // Required for: SDL_FillRect, SDL_SaveBMP
-
-#include <cstdio>
+#include <SDL/SDL.h>  // Required for: SDL_Surface
 
 #include "BmpPicture.h"
+#include "Drawing.h"
 
 namespace {
 
 const int cell = 16;
 const int frames = 6;
 
-struct Colour {
-    Uint8 red, green, blue;
-};
-
-const Colour ball_orange = {255, 150, 30};
-const Colour ball_shine = {255, 225, 170};
 const Colour flash_white = {255, 255, 255};
 const Colour flash_yellow = {255, 240, 60};
-
-void fill(SDL_Surface* picture, int x, int y, int width, int height, Colour colour)
-{
-    SDL_Rect area = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(width),
-                     static_cast<Uint16>(height)};
-    SDL_FillRect(picture, &area, SDL_MapRGB(picture->format, colour.red, colour.green, colour.blue));
-}
 
 // A disc filling the cell whose left edge is at left: every pixel whose
 // centre lies within the radius.
@@ -49,24 +35,15 @@ void draw_disc(SDL_Surface* sheet, int left, Colour colour)
 bool write_ball_sheet(const std::string& folder)
 {
     SDL_Surface* sheet = new_bmp_picture(cell * frames, cell);
-    if (sheet == nullptr) {
-        std::fprintf(stderr, "make_assets: ball_sheet.bmp: %s\n", SDL_GetError());
-        return false;
+    if (sheet != nullptr) {
+        // The shine's corner in each turning frame, a quarter turn apart.
+        const int shine[4][2] = {{4, 4}, {8, 4}, {8, 8}, {4, 8}};
+        for (int frame = 0; frame < 4; ++frame) {
+            draw_disc(sheet, frame * cell, ball_orange);
+            fill(sheet, frame * cell + shine[frame][0], shine[frame][1], 4, 4, ball_shine);
+        }
+        draw_disc(sheet, 4 * cell, flash_white);
+        draw_disc(sheet, 5 * cell, flash_yellow);
     }
-    // The shine's corner in each turning frame, a quarter turn apart.
-    const int shine[4][2] = {{4, 4}, {8, 4}, {8, 8}, {4, 8}};
-    for (int frame = 0; frame < 4; ++frame) {
-        draw_disc(sheet, frame * cell, ball_orange);
-        fill(sheet, frame * cell + shine[frame][0], shine[frame][1], 4, 4, ball_shine);
-    }
-    draw_disc(sheet, 4 * cell, flash_white);
-    draw_disc(sheet, 5 * cell, flash_yellow);
-
-    const std::string path = folder + "/ball_sheet.bmp";
-    const bool saved = SDL_SaveBMP(sheet, path.c_str()) == 0;
-    if (!saved) {
-        std::fprintf(stderr, "make_assets: %s: %s\n", path.c_str(), SDL_GetError());
-    }
-    SDL_FreeSurface(sheet);
-    return saved;
+    return save_picture(sheet, folder, "ball_sheet.bmp");
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -99,6 +100,8 @@ TEST_P(BmpLoad, MalformedBitCountsAreRefusedWithAReason)
 // A top-down header of -2^31 rows, which SDL 1.2.15 loads as a surface of
 // negative height (sdl12-compat refuses it at the load); the sprite engine
 // would cut it into frames of negative height and scan 2^31 rows of them.
+// Its header is 39 bytes long, a size that the header check leaves to SDL,
+// which reads it as the usual 40-byte one.
 TEST_P(BmpLoad, APictureOfNegativeHeightIsRefusedWithAReason)
 {
     ASSERT_NE(screen, nullptr);
@@ -116,7 +119,60 @@ TEST_P(BmpLoad, AMissingFileIsReportedAsAFileThatCannotBeOpened)
         << SDL_GetError();
 }
 
+// A header of 62 bytes that claims 8192 x 524288 pixels: sdl12-compat
+// would build and convert a picture of gigabytes from it.
+TEST_P(BmpLoad, AHeaderClaimingMorePixelsThanTheFileHoldsIsRefusedBeforeLoading)
+{
+    ASSERT_NE(screen, nullptr);
+    const std::string path = std::string(TOVO_TEST_DATA) + "/oversize-8192x524288-1bpp.bmp";
+    EXPECT_EQ(kz::load_display_bmp(path.c_str()), nullptr);
+    EXPECT_STREQ(SDL_GetError(), "picture too large (more than 67108864 pixels)");
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, BmpLoad, ::testing::Values(8, 16, 32));
+
+// The header's width, height and compression replaced in a well-formed file.
+std::vector<Uint8> with_header(std::vector<Uint8> bytes, Uint32 width, Uint32 height,
+                               Uint32 compression)
+{
+    for (int i = 0; i < 4; ++i) {
+        bytes[18 + i] = static_cast<Uint8>(width >> (8 * i));
+        bytes[22 + i] = static_cast<Uint8>(height >> (8 * i));
+        bytes[30 + i] = static_cast<Uint8>(compression >> (8 * i));
+    }
+    return bytes;
+}
+
+TEST(BmpHeader, PicturesTooLargeOrLongerThanTheirFileAreFaults)
+{
+    const Uint32 top_down = 0xFFFFFFFEu;  // -2: two rows stored top down
+    struct Case {
+        const char* name;
+        std::vector<Uint8> bytes;
+        std::size_t file_size;  // 0: the bytes' own size
+        bool fault;
+    };
+    const std::vector<Uint8> file = bmp_file(24);
+    const Case cases[] = {
+        {"well formed", file, 0, false},
+        {"top down", with_header(file, 2, top_down, 0), 0, false},
+        {"one byte short", file, file.size() - 1, true},
+        {"longer than its pixels", file, file.size() + 100, false},
+        {"8192 x 8192 run-length encoded", with_header(file, 8192, 8192, 1), 0, false},
+        {"8192 x 8193 run-length encoded", with_header(file, 8192, 8193, 1), 0, true},
+        {"4 rows in a file of 2", with_header(file, 2, 4, 0), 0, true},
+        {"65536 x 65536", with_header(file, 65536, 65536, 0), 0, true},
+        {"not a BMP", std::vector<Uint8>(54, 'x'), 0, false},
+        {"too short to tell", std::vector<Uint8>(file.begin(), file.begin() + 20), 0, false},
+    };
+    for (const Case& c : cases) {
+        const std::size_t size = c.file_size != 0 ? c.file_size : c.bytes.size();
+        EXPECT_EQ(kz::bmp_header_fault(c.bytes.data(), std::min<std::size_t>(c.bytes.size(), 54),
+                                       size) != nullptr,
+                  c.fault)
+            << c.name;
+    }
+}
 
 TEST(BmpFormat, OnlyConsistentFormatsAreConvertible)
 {
