@@ -111,6 +111,23 @@ TEST_P(BmpLoad, APictureOfNegativeHeightIsRefusedWithAReason)
     EXPECT_STRNE(SDL_GetError(), "");
 }
 
+// Headers that the fuzzers found: 8192 x 524288 pixels in 62 bytes, which
+// SDL 2 under sdl12-compat fills until the system runs out of memory, and an
+// old OS/2 header of 16383 x 65535 pixels, whose size SDL 1.2 computes in an
+// int that overflows. Both are refused before SDL reads the pixels.
+TEST_P(BmpLoad, FuzzedHeadersOfHugePicturesAreRefused)
+{
+    ASSERT_NE(screen, nullptr);
+    for (const char* name :
+         {"oversize-8192x524288-1bpp.bmp", "os2-header-16383x65535-32bpp.bmp"}) {
+        const std::string path = std::string(TOVO_TEST_DATA) + "/" + name;
+        SDL_ClearError();
+        EXPECT_EQ(kz::load_display_bmp(path.c_str()), nullptr) << name;
+        EXPECT_NE(std::string(SDL_GetError()).find("too large"), std::string::npos)
+            << name << ": " << SDL_GetError();
+    }
+}
+
 TEST_P(BmpLoad, AMissingFileIsReportedAsAFileThatCannotBeOpened)
 {
     ASSERT_NE(screen, nullptr);
