@@ -18,11 +18,11 @@ const char* const caption = "Tovo";
 
 // --- Start-up failures --------------------------------------------------------
 
-// Reports what failed with SDL's reason, then releases whatever start-up has
-// made so far.
-bool fail(Game& game, const char* what)
+// Reports what failed with SDL's reason, and a note after it, then releases
+// whatever start-up has made so far.
+bool fail(Game& game, const char* what, const char* note = "")
 {
-    std::fprintf(stderr, "tovo: %s: %s\n", what, SDL_GetError());
+    std::fprintf(stderr, "tovo: %s: %s%s\n", what, SDL_GetError(), note);
     shut_down(game);
     return false;
 }
@@ -33,14 +33,11 @@ bool fail(Game& game, const char* what)
 bool fail_picture(Game& game, const char* file)
 {
     std::FILE* opened = std::fopen(file, "rb");
-    if (opened != nullptr) {
-        std::fclose(opened);
-        return fail(game, file);
+    if (opened == nullptr) {
+        return fail(game, file, " (tovo loads its files from the current folder)");
     }
-    std::fprintf(stderr, "tovo: %s: %s (tovo loads its files from the current folder)\n", file,
-                 SDL_GetError());
-    shut_down(game);
-    return false;
+    std::fclose(opened);
+    return fail(game, file);
 }
 
 // Reports a picture outside the game's limits, then releases what start-up
