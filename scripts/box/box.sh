@@ -1,0 +1,92 @@
+# Sourced by the scripts that run the emulated handheld (scripts/test-box,
+# scripts/play-device), after scripts/lib/prelude.sh. Bash only.
+#
+# The box is qemu's versatilepb board (an ARM926EJ-S, its PL110 display and
+# PL181 memory card controller) running the kernel of build-kernel. Its root
+# file system lies on the memory card, an ext2 image made by box_card:
+# busybox as init and shell, the C library, SDL 1.2 with the libraries it
+# needs from the ARM build's sysroot, the pad program box_pad, and the device
+# package's folder tovo/ unchanged. init (this folder) runs it.
+
+box_folder="$root/scripts/box"
+box_sysroot="$root/build/arm-sysroot/root"
+# The folders of the sysroot where the box's libraries lie, as on the device.
+box_library_folders=(lib/arm-linux-gnueabi usr/lib/arm-linux-gnueabi usr/lib/arm-linux-gnueabi/pulseaudio)
+# What a handheld's firmware holds: the C library and SDL 1.2, with what they need.
+box_libraries=(ld-linux.so.3 libc.so.6 libm.so.6 libpthread.so.0 libdl.so.2 librt.so.1 libSDL-1.2.so.0)
+
+# box_kernel: builds the kernel once per machine; sets box_kernel_folder.
+box_kernel() {
+  box_kernel_folder="$("$box_folder/build-kernel")"
+}
+
+# box_pad BUILD_FOLDER: cross-builds the pad program, statically linked so
+# that it needs nothing of the box; prints its path.
+box_pad() {
+  local out="$1/box_pad"
+  mkdir -p "$1"
+  if [ ! -x "$out" ] || [ "$root/tools/box/box_pad.cpp" -nt "$out" ]; then
+    arm-linux-gnueabi-g++ -std=c++17 -O2 -Wall -Wextra -Werror -static -s \
+      "$root/tools/box/box_pad.cpp" -o "$out"
+  fi
+  echo "$out"
+}
+
+# box_library_paths: the sysroot paths of the box's libraries and of every
+# library that they need, one a line, found by their NEEDED entries.
+box_library_paths() {
+  local todo=("${box_libraries[@]}") seen=" " name folder found
+  while [ ${#todo[@]} -gt 0 ]; do
+    name="${todo[0]}"
+    todo=("${todo[@]:1}")
+    [[ "$seen" == *" $name "* ]] && continue
+    seen+="$name "
+    found=""
+    for folder in "${box_library_folders[@]}"; do
+      if [ -e "$box_sysroot/$folder/$name" ]; then
+        found="$folder/$name"
+        break
+      fi
+    done
+    if [ -z "$found" ]; then
+      echo "box: $name is not in the sysroot $box_sysroot" >&2
+      return 1
+    fi
+    echo "$found"
+    todo+=($(readelf -d "$box_sysroot/$found" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'))
+  done
+}
+
+# box_card PACKAGE PAD IMAGE: the memory card's image, from the device
+# package (a .tar.gz holding tovo/) and the pad program.
+box_card() {
+  local package="$1" pad="$2" image="$3" stage path
+  stage="$(mktemp -d)"
+  mkdir -p "$stage"/{bin,dev,proc,sys,tmp,lib}
+  cp /bin/busybox "$stage/bin/busybox"
+  install -m 755 "$box_folder/init" "$stage/init"
+  install -m 755 "$pad" "$stage/bin/box_pad"
+  for path in $(box_library_paths); do
+    mkdir -p "$stage/$(dirname "$path")"
+    cp -L "$box_sysroot/$path" "$stage/$path"
+  done
+  # The loader where the executables ask for it.
+  ln -s arm-linux-gnueabi/ld-linux.so.3 "$stage/lib/ld-linux.so.3"
+  tar -C "$stage" -xzf "$package"
+  # An SD card's size is a power of two.
+  rm -f "$image"
+  mke2fs -q -t ext2 -d "$stage" -L box "$image" 64M
+  rm -rf "$stage"
+}
+
+# box_qemu_command MEMORY_MB IMAGE "INIT_SETTINGS" [qemu options...]: sets
+# box_command to the qemu command line of the box; the settings, such as
+# "tovo_run=check tovo_seconds=10", go to init through the kernel's command line.
+box_qemu_command() {
+  local memory="$1" image="$2" settings="$3"; shift 3
+  box_command=(qemu-system-arm -M versatilepb -m "$memory" -no-reboot
+    -kernel "$box_kernel_folder/zImage" -dtb "$box_kernel_folder/versatile-pb.dtb"
+    -drive "if=sd,format=raw,file=$image"
+    -append "root=/dev/mmcblk0 rw rootwait console=tty0 console=ttyAMA0 $settings"
+    "$@")
+}

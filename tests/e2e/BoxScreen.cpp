@@ -1,0 +1,178 @@
+// box_screen SHOT.ppm RUN_FOLDER up|down|text [COPY.png]: checks a
+// screenshot of the emulated handheld (a binary PPM, as qemu's screendump
+// writes it) against the game's pictures in RUN_FOLDER, and prints what it
+// shows in one line; status 1, with the reason, when it does not show what
+// was asked:
+//   up, down  the game, unscaled at the screen's top-left corner at 16 bits
+//             per pixel: its board wherever no sprite or score lies, the
+//             player's bat drawn whole at its upper limit (y = 1) or its
+//             lower one (its bottom row just above the last row), the
+//             computer's bat whole somewhere in its column
+//   text      no game: the console is back, showing text (light pixels) and
+//             not the board
+// COPY.png, when given, receives the screenshot as a PNG.
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "PngFile.h"  // Required for: write_png
+#include "RealWindow.h"
+
+namespace {
+
+using e2e::Frame;
+using e2e::Picture;
+
+const int game_width = 320;
+const int game_height = 240;
+const int player_bat_x = game_width - 40;
+const int computer_bat_x = 40;
+// The share of the game's area that must show the board: the sprites and the
+// score cover far less.
+const double board_share = 0.8;
+
+int fail(const std::string& reason)
+{
+    std::printf("box_screen: %s\n", reason.c_str());
+    return 1;
+}
+
+// The screenshot, each channel cut to the bits of a 16-bit (5-6-5) display.
+std::optional<Frame> read_ppm(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string magic;
+    int width = 0;
+    int height = 0;
+    int maximum = 0;
+    file >> magic >> width >> height >> maximum;
+    file.get();
+    if (!file || magic != "P6" || maximum != 255 || width < 1 || height < 1 || width > 4096 ||
+        height > 4096) {
+        return std::nullopt;
+    }
+    Frame frame(width, height, 5, 6, 5);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            unsigned char rgb[3];
+            if (!file.read(reinterpret_cast<char*>(rgb), 3)) {
+                return std::nullopt;
+            }
+            frame.set(x, y, frame.shown({rgb[0], rgb[1], rgb[2]}));
+        }
+    }
+    return frame;
+}
+
+RgbPicture picture_of(const Frame& frame)
+{
+    RgbPicture picture(frame.width(), frame.height());
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            const e2e::Rgb colour = frame.at(x, y);
+            picture.set(x, y, colour.red, colour.green, colour.blue);
+        }
+    }
+    return picture;
+}
+
+// The share of the game's area where the frame shows the board.
+double board_shown(const Frame& frame, const Picture& board)
+{
+    int same = 0;
+    for (int y = 0; y < game_height; ++y) {
+        for (int x = 0; x < game_width; ++x) {
+            same += frame.at(x, y) == frame.shown(board.at(x, y)) ? 1 : 0;
+        }
+    }
+    return static_cast<double>(same) / (game_width * game_height);
+}
+
+std::optional<int> bat_top(const Frame& frame, const Picture& board, const Picture& bat, int x)
+{
+    for (int y = 0; y + bat.height() <= game_height; ++y) {
+        if (e2e::shows(frame, board, bat, e2e::whole(bat), x, y)) {
+            return y;
+        }
+    }
+    return std::nullopt;
+}
+
+int check_game(const Frame& frame, const Picture& board, const Picture& bat, int expected_top)
+{
+    const double share = board_shown(frame, board);
+    if (share < board_share) {
+        return fail("the game's board is not at the screen's top-left corner at 16 bpp (" +
+                    std::to_string(static_cast<int>(share * 100)) + "% of its pixels match)");
+    }
+    const std::optional<int> player = bat_top(frame, board, bat, player_bat_x);
+    if (!player) {
+        return fail("the player's bat is not drawn whole in its column");
+    }
+    if (*player != expected_top) {
+        return fail("the player's bat is at y = " + std::to_string(*player) + ", not " +
+                    std::to_string(expected_top));
+    }
+    if (!bat_top(frame, board, bat, computer_bat_x)) {
+        return fail("the computer's bat is not drawn whole in its column");
+    }
+    std::printf("screen %d x %d shows the game at its top-left corner, the player's bat at y = %d\n",
+                frame.width(), frame.height(), *player);
+    return 0;
+}
+
+int check_text(const Frame& frame, const Picture& board)
+{
+    if (board_shown(frame, board) >= board_share) {
+        return fail("the game's board is still on the screen");
+    }
+    int light = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            const e2e::Rgb colour = frame.at(x, y);
+            light += colour.red + colour.green + colour.blue > 3 * 128 ? 1 : 0;
+        }
+    }
+    if (light == 0) {
+        return fail("the screen is blank, with no text");
+    }
+    std::printf("screen %d x %d shows the console's text, not the game\n", frame.width(),
+                frame.height());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string what = argc > 3 ? argv[3] : "";
+    if ((what != "up" && what != "down" && what != "text") || argc > 5) {
+        std::fprintf(stderr, "usage: box_screen SHOT.ppm RUN_FOLDER up|down|text [COPY.png]\n");
+        return 2;
+    }
+    const std::string folder = argv[2];
+    const Picture board(folder + "/board.bmp");
+    const Picture bat_picture(folder + "/bat.bmp");
+    if (!board.loaded() || !bat_picture.loaded()) {
+        return fail(board.loaded() ? bat_picture.error() : board.error());
+    }
+    const std::optional<Frame> frame = read_ppm(argv[1]);
+    if (!frame) {
+        return fail(std::string(argv[1]) + ": not a binary PPM screenshot");
+    }
+    if (frame->width() < game_width || frame->height() < game_height) {
+        return fail("the screen is smaller than the game");
+    }
+    if (argc == 5) {
+        std::string reason;
+        if (!write_png(argv[4], picture_of(*frame), reason)) {
+            return fail(reason);
+        }
+    }
+    if (what == "text") {
+        return check_text(*frame, board);
+    }
+    const int lowest_top = game_height - bat_picture.height() - 1;
+    return check_game(*frame, board, bat_picture, what == "up" ? 1 : lowest_top);
+}
