@@ -57,10 +57,12 @@ box_library_paths() {
   done
 }
 
-# box_card PACKAGE PAD IMAGE: the memory card's image, from the device
-# package (a .tar.gz holding tovo/) and the pad program.
+# box_card PACKAGE PAD IMAGE [FOLDER...]: the memory card's image, from the
+# device package (a .tar.gz holding tovo/) and the pad program; each FOLDER's
+# contents are copied to the card's root too.
 box_card() {
-  local package="$1" pad="$2" image="$3" stage path
+  local package="$1" pad="$2" image="$3" stage path folder
+  shift 3
   stage="$(mktemp -d)"
   mkdir -p "$stage"/{bin,dev,proc,sys,tmp,lib}
   cp /bin/busybox "$stage/bin/busybox"
@@ -73,9 +75,13 @@ box_card() {
   # The loader where the executables ask for it.
   ln -s arm-linux-gnueabi/ld-linux.so.3 "$stage/lib/ld-linux.so.3"
   tar -C "$stage" -xzf "$package"
+  for folder in "$@"; do
+    cp -a "$folder/." "$stage/"
+  done
   # An SD card's size is a power of two.
   rm -f "$image"
-  mke2fs -q -t ext2 -d "$stage" -L box "$image" 64M
+  truncate -s 64M "$image"
+  mke2fs -q -F -t ext2 -d "$stage" -L box "$image"
   rm -rf "$stage"
 }
 
@@ -89,4 +95,44 @@ box_qemu_command() {
     -drive "if=sd,format=raw,file=$image"
     -append "root=/dev/mmcblk0 rw rootwait console=tty0 console=ttyAMA0 $settings"
     "$@")
+}
+
+# box_bench: builds the frame benchmark for the target in build/arm-bench,
+# against Debian's armel Google Benchmark unpacked into the ARM sysroot;
+# prints the folder of the runnable frame_bench. The ARM build (scripts/build-arm)
+# must have made the sysroot and the host tools.
+box_bench() {
+  local version debs
+  version="$(apt-cache policy libbenchmark-dev:armel | sed -n 's/^ *Candidate: //p')"
+  if [ "$(cat "$box_sysroot/.benchmark" 2>/dev/null)" != "$version" ]; then
+    echo "== box: Google Benchmark $version for the target" >&2
+    debs="$(mktemp -d)"
+    (cd "$debs" && apt-get download -qq -o APT::Sandbox::User=root \
+      "libbenchmark-dev:armel=$version" "libbenchmark1debian:armel=$version")
+    for deb in "$debs"/*.deb; do
+      dpkg -x "$deb" "$box_sysroot"
+    done
+    rm -rf "$debs"
+    echo "$version" >"$box_sysroot/.benchmark"
+  fi
+  configure_and_build "$root/build/arm-bench" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/arm-linux-gnueabi.cmake" -DTOVO_ARM_SYSROOT="$box_sysroot" \
+    -DTOVO_HOST_TOOLS="$root/build/arm-host/host-tools.cmake" \
+    -DTOVO_BUILD_BENCH=ON -DTOVO_BUILD_TESTS=OFF -- --target frame_bench >&2
+  echo "$root/build/arm-bench"
+}
+
+# box_bench_folder BUILD FOLDER: lays out in FOLDER, as box_card takes it, the
+# frame benchmark of BUILD (from box_bench) in /bench with the libraries that
+# Google Benchmark needs and the box does not hold (the shared C++ runtime),
+# and the game's data files where the benchmark looks for them: the build's
+# own runnable folder, by its absolute path.
+box_bench_folder() {
+  local build="$1" folder="$2" library
+  mkdir -p "$folder/bench" "$folder/$build/run"
+  cp "$build/bench/frame_bench" "$folder/bench/"
+  for library in libbenchmark.so.1debian libstdc++.so.6 libgcc_s.so.1; do
+    cp -L "$(find "$box_sysroot" -name "$library" | head -n 1)" "$folder/bench/"
+  done
+  cp "$build"/run/*.bmp "$build"/run/*.dat "$folder/$build/run/"
 }
