@@ -731,7 +731,8 @@ bool KzSprite::mask_collision(KzSprite* other)
     if (!is_visible() || !other->is_visible()) {
         return false;
     }
-    const std::optional<kz::Overlap> found = kz::overlap(own_box(*this), box_of(*other));
+    const std::optional<kz::Overlap> found =
+        kz::overlap(box_held_at_zero(*this), box_wrapped(*other));
     if (!found) {
         return false;
     }
