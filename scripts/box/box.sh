@@ -93,7 +93,7 @@ box_qemu_command() {
   box_command=(qemu-system-arm -M versatilepb -m "$memory" -no-reboot
     -kernel "$box_kernel_folder/zImage" -dtb "$box_kernel_folder/versatile-pb.dtb"
     -drive "if=sd,format=raw,file=$image"
-    -append "root=/dev/mmcblk0 rw rootwait console=tty0 console=ttyAMA0 $settings"
+    -append "root=/dev/mmcblk0 rw rootwait panic=1 console=tty0 console=ttyAMA0 $settings"
     "$@")
 }
 
