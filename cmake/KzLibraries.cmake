@@ -23,8 +23,7 @@ string(REGEX MATCH "^[0-9]+" KZ_SOVERSION "${KZ_VERSION}")
 
 # Installing the libraries is the business of the tree built on its own; a
 # game that vendors it with add_subdirectory installs what it chooses.
-string(COMPARE EQUAL "${CMAKE_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}" kz_top_level)
-option(KZ_INSTALL "Install the sprite and font libraries, their headers and package files" ${kz_top_level})
+option(KZ_INSTALL "Install the sprite and font libraries, their headers and package files" ${PROJECT_IS_TOP_LEVEL})
 
 # Where the installed files go, under the prefix.
 set(KZ_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/kz)
