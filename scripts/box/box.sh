@@ -1,9 +1,9 @@
 # Sourced by the scripts that run the emulated handheld (scripts/test-box,
 # scripts/play-device), after scripts/lib/prelude.sh. Bash only.
 #
-# The box is qemu's versatilepb board (an ARM926EJ-S, its PL110 display and
-# PL181 memory card controller) running the kernel of build-kernel. Its root
-# file system lies on the memory card, an ext2 image made by box_card:
+# The box is qemu's versatilepb board (an ARM926EJ-S and its PL110 display)
+# running the kernel of build-kernel. Its root file system, made by box_card
+# as an initramfs or as a disk image (the handheld's memory card), holds
 # busybox as init and shell, the C library, SDL 1.2 with the libraries it
 # needs from the ARM build's sysroot, the pad program box_pad, and the device
 # package's folder tovo/ unchanged. init (this folder) runs it.
@@ -16,8 +16,9 @@ box_library_folders=(lib/arm-linux-gnueabi usr/lib/arm-linux-gnueabi usr/lib/arm
 box_libraries=(ld-linux.so.3 libc.so.6 libm.so.6 libpthread.so.0 libdl.so.2 librt.so.1 libSDL-1.2.so.0)
 
 # box_kernel: builds the kernel once per machine; sets box_kernel_folder.
+# TOVO_BOX_KERNEL names another folder of build-kernel's kind to use instead.
 box_kernel() {
-  box_kernel_folder="$("$box_folder/build-kernel")"
+  box_kernel_folder="${TOVO_BOX_KERNEL:-$("$box_folder/build-kernel")}"
 }
 
 # box_pad BUILD_FOLDER: cross-builds the pad program, statically linked so
@@ -57,9 +58,10 @@ box_library_paths() {
   done
 }
 
-# box_card PACKAGE PAD IMAGE [FOLDER...]: the memory card's image, from the
+# box_card PACKAGE PAD IMAGE [FOLDER...]: the box's root file system, from the
 # device package (a .tar.gz holding tovo/) and the pad program; each FOLDER's
-# contents are copied to the card's root too.
+# contents are copied to its root too. IMAGE is a disk image (ext2), the
+# handheld's memory card, unless its name ends in .cpio.gz: an initramfs.
 box_card() {
   local package="$1" pad="$2" image="$3" stage path folder
   shift 3
@@ -78,23 +80,32 @@ box_card() {
   for folder in "$@"; do
     cp -a "$folder/." "$stage/"
   done
-  # An SD card's size is a power of two.
   rm -f "$image"
-  truncate -s 64M "$image"
-  mke2fs -q -F -t ext2 -d "$stage" -L box "$image"
+  if [[ "$image" == *.cpio.gz ]]; then
+    (cd "$stage" && find . | cpio -o -H newc --quiet | gzip) >"$image"
+  else
+    truncate -s 64M "$image"
+    mke2fs -q -F -t ext2 -d "$stage" -L box "$image"
+  fi
   rm -rf "$stage"
 }
 
 # box_qemu_command MEMORY_MB IMAGE "INIT_SETTINGS" [qemu options...]: sets
-# box_command to the qemu command line of the box; the settings, such as
-# "tovo_run=check tovo_seconds=10", go to init through the kernel's command line.
+# box_command to the qemu command line of the box, its root file system the
+# IMAGE of box_card; the settings, such as "tovo_run=check tovo_seconds=10",
+# go to init through the kernel's command line. The board's sound chip gets
+# no sound device of this machine.
 box_qemu_command() {
-  local memory="$1" image="$2" settings="$3"; shift 3
-  box_command=(qemu-system-arm -M versatilepb -m "$memory" -no-reboot
+  local memory="$1" image="$2" settings="$3" root_options; shift 3
+  if [[ "$image" == *.cpio.gz ]]; then
+    root_options=(-initrd "$image")
+  else
+    root_options=(-drive "if=scsi,format=raw,file=$image")
+    settings="root=/dev/sda rw rootwait $settings"
+  fi
+  box_command=(qemu-system-arm -M versatilepb -m "$memory" -no-reboot -audiodev none,id=silent
     -kernel "$box_kernel_folder/zImage" -dtb "$box_kernel_folder/versatile-pb.dtb"
-    -drive "if=sd,format=raw,file=$image"
-    -append "root=/dev/mmcblk0 rw rootwait panic=1 console=tty0 console=ttyAMA0 $settings"
-    "$@")
+    "${root_options[@]}" -append "panic=1 console=tty0 console=ttyAMA0 $settings" "$@")
 }
 
 # box_bench: builds the frame benchmark for the target in build/arm-bench,
