@@ -1,3 +1,5 @@
+// The sprite engine: loading and cutting the frames, position and motion,
+// timers, animation and its stack of saved settings, drawing and collisions.
 #include "KzSprite.h"
 
 #include "KzBmp.h"        // Required for: load_display_bmp
@@ -38,9 +40,9 @@ unsigned int frames_along(unsigned int count, int pixels)
     return std::min(at_least_one(count), most);
 }
 
-// A sprite's box for the collision tests: x and y truncated, a negative value
-// held at 0; the sums wrap modulo 2^32.
-kz::Box own_box(const KzSprite& sprite)
+// A sprite's box for the collision tests, as the sprite tested sees its own:
+// x and y truncated, a negative value held at 0; the sums wrap modulo 2^32.
+kz::Box box_held_at_zero(const KzSprite& sprite)
 {
     const Uint32 left = kz::float_to_unsigned(sprite.x);
     const Uint32 top = kz::float_to_unsigned(sprite.y);
@@ -48,9 +50,10 @@ kz::Box own_box(const KzSprite& sprite)
                    top + kz::wrap_to_unsigned(sprite.get_height())};
 }
 
-// The box of the other sprite of a collision test: get_x() and get_y() as
-// the same 32 bits unsigned, so that -1 wraps to 2^32 - 1.
-kz::Box box_of(const KzSprite& other)
+// A sprite's box for the collision tests, as the other sprite of a test is
+// seen: get_x() and get_y() as the same 32 bits unsigned, so that -1 wraps to
+// 2^32 - 1.
+kz::Box box_wrapped(const KzSprite& other)
 {
     const Uint32 left = kz::wrap_to_unsigned(other.get_x());
     const Uint32 top = kz::wrap_to_unsigned(other.get_y());
@@ -596,7 +599,7 @@ bool KzSprite::bb_collision(KzSprite* other)
     if (!is_visible() || !other->is_visible()) {
         return false;
     }
-    return kz::boxes_meet(own_box(*this), box_of(*other));
+    return kz::boxes_meet(box_held_at_zero(*this), box_wrapped(*other));
 }
 
 bool KzSprite::bb_80_collision(KzSprite* other)
@@ -606,9 +609,9 @@ bool KzSprite::bb_80_collision(KzSprite* other)
     }
     // Moved inward on the wrapped values: an other sprite at a small negative
     // position keeps a correct inset edge as long as that edge is not below 0.
-    const kz::Box mine = kz::inset(own_box(*this), kz::wrap_to_unsigned(margin_x),
+    const kz::Box mine = kz::inset(box_held_at_zero(*this), kz::wrap_to_unsigned(margin_x),
                                    kz::wrap_to_unsigned(margin_y));
-    const kz::Box theirs = kz::inset(box_of(*other), kz::wrap_to_unsigned(other->margin_x),
+    const kz::Box theirs = kz::inset(box_wrapped(*other), kz::wrap_to_unsigned(other->margin_x),
                                      kz::wrap_to_unsigned(other->margin_y));
     return kz::boxes_meet(mine, theirs);
 }
@@ -618,7 +621,8 @@ bool KzSprite::pp_slow_collision(KzSprite* other)
     if (!is_visible() || !other->is_visible()) {
         return false;
     }
-    const std::optional<kz::Overlap> found = kz::overlap(own_box(*this), box_of(*other));
+    const std::optional<kz::Overlap> found =
+        kz::overlap(box_held_at_zero(*this), box_wrapped(*other));
     if (!found) {
         return false;
     }
@@ -642,7 +646,8 @@ bool KzSprite::pp_collision(KzSprite* other)
     if (!is_visible() || !other->is_visible()) {
         return false;
     }
-    const std::optional<kz::Overlap> found = kz::overlap(own_box(*this), box_of(*other));
+    const std::optional<kz::Overlap> found =
+        kz::overlap(box_held_at_zero(*this), box_wrapped(*other));
     if (!found) {
         return false;
     }
