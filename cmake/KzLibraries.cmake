@@ -24,17 +24,16 @@ include(CMakePackageConfigHelpers)
 # for the two together: its major goes up when either library's does, its
 # minor when either grows. tests/abi holds each version's ABI baseline
 # (docs/libraries-changelog.md tells what changed).
-set(KZ_SPRITE_VERSION 1.1.0)
+set(KZ_SPRITE_VERSION 2.0.0)
 set(KZ_FONT_VERSION 1.1.0)
-set(KZ_VERSION 1.1.0)
+set(KZ_VERSION 2.0.0)
 foreach(kz_name SPRITE FONT)
   string(REGEX MATCH "^[0-9]+" KZ_${kz_name}_SOVERSION "${KZ_${kz_name}_VERSION}")
 endforeach()
 
 # Installing the libraries is the business of the tree built on its own; a
 # game that vendors it with add_subdirectory installs what it chooses.
-string(COMPARE EQUAL "${CMAKE_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}" kz_top_level)
-option(KZ_INSTALL "Install the sprite and font libraries, their headers and package files" ${kz_top_level})
+option(KZ_INSTALL "Install the sprite and font libraries, their headers and package files" ${PROJECT_IS_TOP_LEVEL})
 
 # Where the installed files go, under the prefix.
 set(KZ_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/kz CACHE STRING
@@ -136,9 +135,9 @@ function(kz_add_reference)
   endif()
 endfunction()
 
-# kz_install_package(): the headers that both classes include, and the CMake
-# package Kz: its targets, its version file, and the module that finds SDL
-# 1.2 for it. Runs once, after every kz_add_library.
+# kz_install_package(): the headers that both classes include, the licence,
+# and the CMake package Kz: its targets, its version file, and the module that
+# finds SDL 1.2 for it. Runs once, after every kz_add_library.
 function(kz_install_package)
   kz_add_reference()
   if(NOT KZ_INSTALL)
@@ -148,6 +147,11 @@ function(kz_install_package)
     DESTINATION ${KZ_INSTALL_DOCDIR} COMPONENT development)
   install(FILES ${KZ_COMMON_INCLUDE_DIR}/KzExport.h
     DESTINATION ${KZ_INSTALL_INCLUDEDIR} COMPONENT development)
+  # The licence goes with each shared library, which every user installs.
+  foreach(component sprite-library font-library)
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+      DESTINATION ${KZ_INSTALL_DOCDIR} COMPONENT ${component})
+  endforeach()
   install(EXPORT KzTargets NAMESPACE Kz:: DESTINATION ${KZ_INSTALL_CMAKEDIR}
     COMPONENT development)
   configure_package_config_file(${KZ_TEMPLATE_DIR}/KzConfig.cmake.in

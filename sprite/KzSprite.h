@@ -10,6 +10,10 @@
 
 #include "KzExport.h"  // Required for: KZ_API
 
+namespace kz {
+struct BitMask;  // a frame's collision mask, internal to the library
+}
+
 /// @brief One saved animation setting of a sprite: an entry of its stack.
 ///
 /// A push (KzSprite::push_animation_stack) takes a snapshot of the running
@@ -63,11 +67,12 @@ struct AnimationState {
 ///
 /// **Which test to use.** bb_collision() tests the whole frames' boxes;
 /// bb_80_collision() the boxes shrunk by a tenth on every side, a forgiving
-/// test for fast games; pp_collision() finds a spot that is opaque in both
-/// current frames, at any pixel size, and is the one to use for a pixel-exact
-/// answer; pp_slow_collision() gives the same answer on 4-byte frames only,
-/// reading each pixel through get_pixel_32(), and answers false on displays
-/// of any other depth.
+/// test for fast games. For a pixel-exact answer, mask_collision() is the
+/// fastest: it reads the frames' collision masks, one bit per pixel, without
+/// locking anything. pp_collision() gives the same answer from the frames'
+/// pixels, at any pixel size, locking both frames; pp_slow_collision() gives
+/// it on 4-byte frames only, reading each pixel through get_pixel_32(), and
+/// answers false on displays of any other depth.
 ///
 /// **Usage example**, a complete program (run it in a folder that holds
 /// `ball_sheet.bmp`, six frames of a ball side by side, and `bat.bmp`):
@@ -403,6 +408,16 @@ public:
     /// only touch share no pixel and answer false. Answers false, with both
     /// frames left as they were, when a frame cannot be locked or is missing.
     bool pp_collision(KzSprite* other);
+    /// @brief pp_collision()'s answer, by the same boxes, positions and
+    /// visibility rules, read from the frames' collision masks: no lock, no
+    /// allocation, a machine word of each mask at a time.
+    ///
+    /// Each frame has a mask of one bit per pixel, set where the pixel is not
+    /// the transparent colour, built when the frames are cut and again by
+    /// set_transparent_colour(); it costs an eighth of a byte per pixel, plus
+    /// a word per row. Frames of different pixel sizes never meet, and a
+    /// missing frame collides with nothing.
+    bool mask_collision(KzSprite* other);
     /// @brief The pixel value at (@p column, @p row) of the current frame, in
     /// the display's format, when that frame has 4 bytes per pixel; otherwise
     /// (or on a missing frame, or when the lock fails) the transparent colour.
@@ -456,6 +471,10 @@ protected:
     void create_frames(unsigned int columns, unsigned int rows);
     /// @brief create_frames(frame count, 1).
     void create_frames();
+    /// @brief Builds every frame's collision mask again from its pixels and
+    /// the transparent colour; a derived class that changes the frames'
+    /// pixels itself calls it afterwards, so that mask_collision() sees them.
+    void build_masks();
     ///@}
 
     /// The number of entries of the animation stack.
@@ -496,8 +515,12 @@ protected:
     ///@}
 
 private:
-    // Releases every frame surface and the frame array.
+    // Releases every frame surface, the frame array and the masks.
     void free_frames();
+    // The mask of the frame shown (current_surface), or null when it has none.
+    const kz::BitMask* shown_mask() const;
+
+    kz::BitMask* masks;  // owned, frame_count entries: masks[i] is that of frames[i]
     // A new frame in the display format holding the sheet's cell (column, row).
     SDL_Surface* cut_frame(SDL_Surface* display, Uint32 column, Uint32 row) const;
 };
