@@ -7,7 +7,8 @@
 //
 // NOTES
 //   - A video mode must be set before a sprite is constructed: its pictures are
-//     converted to the display's pixel format.
+//     converted to the display's pixel format. Constructed without one (even
+//     with SDL's video subsystem not running), it has no sheet.
 //   - Invariants after every operation: current_frame < frame_count;
 //     current_surface == frames[current_frame]; first_frame <= last_frame <=
 //     frame_count - 1; -1 <= stack_top <= 3.
