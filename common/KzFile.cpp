@@ -1,10 +1,10 @@
 // Opening a data file without waiting: O_NONBLOCK makes the open of a FIFO
-// return at once, fstat tells what was opened, and a regular file then reads
-// as any other (O_NONBLOCK has no effect on one, and is cleared all the same).
+// return at once, fstat64 tells what was opened, and a regular file then
+// reads as any other (O_NONBLOCK has no effect on a regular file's reads).
 #include "KzFile.h"
 
-#include <fcntl.h>     // Required for: open, fcntl, O_*
-#include <sys/stat.h>  // Required for: fstat, S_ISREG
+#include <fcntl.h>     // Required for: open, O_*
+#include <sys/stat.h>  // Required for: fstat64, S_ISREG
 #include <unistd.h>    // Required for: close
 
 #include <cerrno>
@@ -18,14 +18,15 @@ std::FILE* open_regular_file(const char* path, bool& not_regular)
     if (descriptor < 0) {
         return nullptr;
     }
-    struct stat status;
-    const int flags = fcntl(descriptor, F_GETFL);
+    // fstat64: the one form of the call that the device's glibc 2.4 serves
+    // too (its executables bind it to that release's, cmake/arm-device).
+    struct stat64 status;
     std::FILE* file = nullptr;
-    if (fstat(descriptor, &status) != 0 || flags < 0) {
+    if (fstat64(descriptor, &status) != 0) {
         // errno says why
     } else if (!S_ISREG(status.st_mode)) {
         not_regular = true;
-    } else if (fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+    } else {
         file = fdopen(descriptor, "rb");
     }
     if (file == nullptr) {
