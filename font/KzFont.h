@@ -1,8 +1,3 @@
-/// @file KzFont.h
-/// @brief KzFont: a fixed-cell bitmap font for small SDL 1.2 games.
-///
-/// Link with `Kz::font` (CMake) or `kzfont` (pkg-config); include it as
-/// `<KzFont.h>`. It needs SDL 1.2 and nothing else.
 #ifndef KZ_FONT_H
 #define KZ_FONT_H
 
@@ -28,12 +23,15 @@
 ///
 /// **Before you start.** A video mode must be set (`SDL_SetVideoMode`) before
 /// a font is constructed: the sheet is converted to the display's pixel
-/// format and keyed with black in it. Fonts are never copied; printing
-/// changes nothing in the font.
+/// format and keyed with black in it. Constructed without one (even with
+/// SDL's video subsystem not running), the font has no sheet. Fonts are never
+/// copied; printing changes nothing in the font.
 ///
 /// **Errors.** Nothing reports an error or throws. A width file that is
-/// missing, unreadable or shorter than 256 bytes gives every code the width
-/// 16, also the codes a short file did cover, so the text is monospaced. A
+/// missing, unreadable, not a regular file (a FIFO or a device, refused
+/// without waiting for it) or shorter than 256 bytes gives every code the
+/// width 16, also the codes a short file did cover, so the text is
+/// monospaced. A
 /// sheet that cannot be loaded or converted leaves the font without one
 /// (is_loaded() is false): printing then draws nothing, and the pen moves by
 /// the widths alone, as it does past a blit that fails.

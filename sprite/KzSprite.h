@@ -1,8 +1,3 @@
-/// @file KzSprite.h
-/// @brief KzSprite: a movable picture for small SDL 1.2 games.
-///
-/// Link with `Kz::sprite` (CMake) or `kzsprite` (pkg-config); include it as
-/// `<KzSprite.h>`. It needs SDL 1.2 and nothing else.
 #ifndef KZ_SPRITE_H
 #define KZ_SPRITE_H
 
@@ -43,7 +38,9 @@ struct AnimationState {
 ///
 /// **Before you start.** A video mode must be set (`SDL_SetVideoMode`) before
 /// a sprite is constructed: its pictures are converted to the display's
-/// pixel format. Sprites are held by value or by pointer and are never copied.
+/// pixel format. Constructed without one (even with SDL's video subsystem not
+/// running), the sprite has no sheet. Sprites are held by value or by pointer
+/// and are never copied.
 /// Everything runs on the thread that set the video mode.
 ///
 /// **A new sprite** is visible, stands at (0, 0) in the world and on the
