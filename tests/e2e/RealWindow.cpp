@@ -407,7 +407,7 @@ bool VirtualDisplay::request_close(Window window)
 // --- The game --------------------------------------------------------------------------------
 
 GameProcess::GameProcess(const std::string& folder, const std::string& display,
-                         const std::vector<std::string>& arguments)
+                         const std::vector<std::string>& arguments, StandardStreams streams)
 {
     std::vector<std::string> argv_texts = {"./tovo"};
     argv_texts.insert(argv_texts.end(), arguments.begin(), arguments.end());
@@ -434,6 +434,9 @@ GameProcess::GameProcess(const std::string& folder, const std::string& display,
         die_with_parent(parent, SIGKILL);
         if (chdir(folder.c_str()) != 0) {
             _exit(126);
+        }
+        if (streams == StandardStreams::error_closed) {
+            close(STDERR_FILENO);
         }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
