@@ -2,11 +2,11 @@
 // text and integers clipped to the target surface.
 #include "KzFont.h"
 
-#include "KzBmp.h"  // Required for: load_display_bmp
+#include "KzBmp.h"   // Required for: load_display_bmp
+#include "KzFile.h"  // Required for: open_regular_file
 
-#include <cstdio>   // Required for: snprintf
+#include <cstdio>   // Required for: snprintf, fread, fclose
 #include <cstring>  // Required for: memset
-#include <fstream>  // Required for: ifstream
 
 namespace {
 
@@ -44,9 +44,14 @@ KzFont::KzFont(const char* sheet_path, const char* widths_path)
         SDL_SetColorKey(sheet, colour_key_flags, SDL_MapRGB(display->format, 0, 0, 0));
     }
 
-    std::ifstream file(widths_path, std::ios::in | std::ios::binary);
-    file.read(reinterpret_cast<char*>(widths), code_count);
-    if (!file) {
+    // A FIFO or a device in place of the table is refused without waiting.
+    bool not_regular = false;
+    std::FILE* file = kz::open_regular_file(widths_path, not_regular);
+    const bool read = file != nullptr && std::fread(widths, 1, sizeof widths, file) == sizeof widths;
+    if (file != nullptr) {
+        std::fclose(file);
+    }
+    if (!read) {
         // A partial table would mix two kinds of spacing: all or nothing.
         std::memset(widths, cell_size, sizeof widths);
     }

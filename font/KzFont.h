@@ -10,10 +10,13 @@
 // NOTES
 //   - A video mode must be set before a font is constructed: the sheet is
 //     converted to the display's pixel format and keyed with black in it.
+//     Constructed without one (even with SDL's video subsystem not running),
+//     it has no sheet.
 //   - Character codes are the bytes of the text taken as unsigned values,
 //     whatever the signedness of char: codes 128 to 255 are ordinary glyphs.
 //     Code 0 ends the text.
-//   - A width file that is missing, unreadable or shorter than 256 bytes
+//   - A width file that is missing, unreadable, not a regular file (a FIFO
+//     or a device, refused without waiting for it) or shorter than 256 bytes
 //     gives every code the width 16, also the codes a short file did cover;
 //     bytes past the 256th are ignored.
 //   - A sheet that cannot be loaded or converted leaves the font without one

@@ -4,6 +4,7 @@
 
 #include "KzBmp.h"        // Required for: load_display_bmp
 #include "KzCollision.h"  // Required for: the box geometry and the pixel scans
+#include "KzMask.h"       // Required for: the collision masks and their scan
 #include "KzNumeric.h"    // Required for: the float-to-integer and wrapping conversions
 
 #include <algorithm>  // Required for: std::min
@@ -109,6 +110,8 @@ KzSprite::~KzSprite()
 
 void KzSprite::free_frames()
 {
+    delete[] masks;
+    masks = nullptr;
     if (frames == nullptr) {
         return;
     }
@@ -154,6 +157,7 @@ void KzSprite::initialize_sprite()
     animation_stack[0] = AnimationState{0, 0, 0, false, 0, 0};
     sheet = nullptr;
     frames = nullptr;
+    masks = nullptr;
     current_surface = nullptr;
     transparent_colour = map_display_colour(0, 0, 0);
     margin_x = 0;
@@ -183,6 +187,46 @@ void KzSprite::create_frames(unsigned int columns, unsigned int rows)
         }
     }
     set_currentFrame(current_frame);  // the frame shown is one of the new frames
+    build_masks();
+}
+
+void KzSprite::build_masks()
+{
+    delete[] masks;
+    masks = new kz::BitMask[frame_count];
+    for (Uint32 i = 0; frames != nullptr && i < frame_count; ++i) {
+        SDL_Surface* frame = frames[i];
+        // A frame without pixels, or one that cannot be read, keeps an empty
+        // mask, which meets nothing.
+        if (frame == nullptr || SDL_LockSurface(frame) != 0) {
+            continue;
+        }
+        if (frame->pixels != nullptr) {
+            const int bytes = frame->format->BytesPerPixel;
+            masks[i] = kz::make_mask(pixel_rows(frame, 0, 0, transparent_colour), bytes,
+                                     kz::wrap_to_unsigned(frame->w),
+                                     kz::wrap_to_unsigned(frame->h));
+        }
+        SDL_UnlockSurface(frame);
+    }
+}
+
+const kz::BitMask* KzSprite::shown_mask() const
+{
+    if (masks == nullptr || frames == nullptr || current_surface == nullptr) {
+        return nullptr;
+    }
+    // The shown surface is frames[current_frame] except while an animation
+    // hook runs a step ahead of it, or after a subclass chose it itself.
+    if (current_frame < frame_count && frames[current_frame] == current_surface) {
+        return &masks[current_frame];
+    }
+    for (Uint32 i = 0; i < frame_count; ++i) {
+        if (frames[i] == current_surface) {
+            return &masks[i];
+        }
+    }
+    return nullptr;
 }
 
 SDL_Surface* KzSprite::cut_frame(SDL_Surface* display, Uint32 column, Uint32 row) const
@@ -337,6 +381,7 @@ void KzSprite::set_transparent_colour(int red, int green, int blue)
             SDL_SetColorKey(frames[i], colour_key_flags, transparent_colour);
         }
     }
+    build_masks();
 }
 
 bool KzSprite::is_on_screen(unsigned int dx, unsigned int dy)
@@ -679,6 +724,25 @@ bool KzSprite::pp_collision(KzSprite* other)
     SDL_UnlockSurface(my_frame);
     SDL_UnlockSurface(their_frame);
     return hit;
+}
+
+bool KzSprite::mask_collision(KzSprite* other)
+{
+    if (!is_visible() || !other->is_visible()) {
+        return false;
+    }
+    const std::optional<kz::Overlap> found =
+        kz::overlap(box_held_at_zero(*this), box_wrapped(*other));
+    if (!found) {
+        return false;
+    }
+    const kz::BitMask* mine = shown_mask();
+    const kz::BitMask* theirs = other->shown_mask();
+    // As in pp_collision, frames of different pixel sizes are not compared.
+    if (mine == nullptr || theirs == nullptr || mine->bytes_per_pixel != theirs->bytes_per_pixel) {
+        return false;
+    }
+    return kz::masks_meet(*mine, *theirs, *found);
 }
 
 Uint32 KzSprite::get_pixel_32(unsigned int column, unsigned int row)

@@ -1,9 +1,12 @@
 #include "KzBmp.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -135,6 +138,17 @@ TEST_P(BmpLoad, AMissingFileIsReportedAsAFileThatCannotBeOpened)
     EXPECT_EQ(kz::load_display_bmp("no-such-picture.bmp"), nullptr);
     EXPECT_NE(std::string(SDL_GetError()).find("no-such-picture.bmp"), std::string::npos)
         << SDL_GetError();
+}
+
+// A FIFO in place of a picture is refused at once, naming the file; opened
+// the ordinary way it would wait for a writer for ever.
+TEST_P(BmpLoad, AFifoIsRefusedWithoutWaiting)
+{
+    ASSERT_NE(screen, nullptr);
+    const std::string path = fixtures::temporary_folder() + "/fifo.bmp";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+    EXPECT_EQ(kz::load_display_bmp(path.c_str()), nullptr);
+    EXPECT_EQ(std::string(SDL_GetError()), "Couldn't open " + path + ": not a regular file");
 }
 
 // A header of 62 bytes that claims 8192 x 524288 pixels: sdl12-compat

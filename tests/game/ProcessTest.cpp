@@ -3,8 +3,12 @@
 // cannot start. It runs on the SDL 1.2 library that the test itself was given.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -39,8 +43,11 @@ public:
     // Starts ./tovo... from folder, which holds the game's files or not. The
     // game gets the default action of every signal that it might be sent,
     // except those named in ignored, whatever the test runner gave this test.
-    explicit GameRun(const std::string& folder, std::vector<int> ignored = {})
-        : stderr_path(folder + "/stderr.txt"), child(setup(folder, std::move(ignored)))
+    // With closed_streams, the game starts with descriptors 0, 1 and 2 closed.
+    explicit GameRun(const std::string& folder, std::vector<int> ignored = {},
+                     bool closed_streams = false)
+        : stderr_path(folder + "/stderr.txt"),
+          child(setup(folder, std::move(ignored), closed_streams))
     {
     }
 
@@ -79,6 +86,16 @@ public:
 
     void send(int number) { child.send(number); }
 
+    // What the game's descriptor number refers to, from the kernel's view of
+    // it: a path, or empty when the descriptor is closed.
+    std::string descriptor_target(int number) const
+    {
+        const std::string link = "/proc/" + std::to_string(child.id()) + "/fd/" + std::to_string(number);
+        char target[4096];
+        const ssize_t length = readlink(link.c_str(), target, sizeof target);
+        return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string();
+    }
+
     // What the game wrote on stderr.
     std::string said() const
     {
@@ -89,7 +106,8 @@ public:
     }
 
 private:
-    fixtures::ChildSetup setup(const std::string& folder, std::vector<int> ignored) const
+    fixtures::ChildSetup setup(const std::string& folder, std::vector<int> ignored,
+                               bool closed_streams) const
     {
         fixtures::ChildSetup setup;
         setup.arguments = {run_folder_file("tovo")};
@@ -100,6 +118,7 @@ private:
         setup.stderr_path = stderr_path;
         setup.default_signals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGPIPE};
         setup.ignored_signals = std::move(ignored);
+        setup.closed_standard_streams = closed_streams;
         return setup;
     }
 
@@ -177,6 +196,57 @@ TEST(GameProcess, AMalformedPictureGivesOneLineAndStatusOne)
         EXPECT_EQ(said.rfind(std::string("tovo: ") + name + ": ", 0), 0u) << said;
         EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
     }
+}
+
+// A FIFO or a device in place of any of the game's files: opening a FIFO for
+// reading waits for a writer, so the game must refuse it without opening it
+// the ordinary way, once while loading and once while saying why.
+TEST(GameProcess, AFileThatIsNotARegularFileGivesOneLineAndStatusOne)
+{
+    struct Case {
+        const char* name;
+        const char* kind;  // "fifo", or the device that the name links to
+    };
+    const Case cases[] = {{"board.bmp", "fifo"}, {"vera.bmp", "fifo"}, {"vera.dat", "fifo"},
+                          {"ball.bmp", "fifo"},  {"bat.bmp", "fifo"},  {"board.bmp", "/dev/zero"},
+                          {"vera.dat", "/dev/zero"}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.name) + " as " + test.kind);
+        const std::string folder = folder_with_the_games_files();
+        const std::string path = folder + "/" + test.name;
+        ASSERT_EQ(std::remove(path.c_str()), 0);
+        if (std::string(test.kind) == "fifo") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+        } else {
+            ASSERT_EQ(symlink(test.kind, path.c_str()), 0) << std::strerror(errno);
+        }
+        GameRun game(folder);
+        ASSERT_TRUE(game.started());
+        const std::optional<int> status = game.wait_for_exit(exit_timeout);
+        ASSERT_TRUE(status.has_value()) << "still running: it waits on " << test.name;
+        const std::string said = game.said();
+        EXPECT_EQ(fixtures::describe_wait_status(*status), "exit status 1") << said;
+        EXPECT_EQ(said.rfind(std::string("tovo: ") + test.name + ": ", 0), 0u) << said;
+        EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+    }
+}
+
+// Started with descriptors 0, 1 and 2 closed, the game holds /dev/null on
+// each before it opens anything, so that no file, device or X connection
+// that it opens takes their numbers; it plays and quits as usual.
+TEST(GameProcess, ClosedStandardStreamsAreOpenedOnDevNull)
+{
+    GameRun game(folder_with_the_games_files(), {}, true);
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.wait_until_it_catches(SIGTERM, start_timeout));
+    for (int number : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        EXPECT_EQ(game.descriptor_target(number), "/dev/null") << "descriptor " << number;
+    }
+    game.send(SIGTERM);
+    const std::optional<int> status = game.wait_for_exit(exit_timeout);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_EQ(fixtures::describe_wait_status(*status), "exit status 0");
 }
 
 TEST(GameProcess, StartedFromAnotherFolderItSaysWhereItLooks)

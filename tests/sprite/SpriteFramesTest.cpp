@@ -369,4 +369,38 @@ TEST_F(SpriteFramesTest, SixteenBitFramesDrawTheirColours)
     EXPECT_EQ(sprite.get_pixel_32(0, 0), SDL_MapRGB(screen->format, 0, 0, 0));
 }
 
+// With no video mode, also with SDL's video subsystem not running at all
+// (which the classic SDL 1.2 crashed on in the picture's conversion), a
+// sprite has no sheet and one empty frame, and every operation still works.
+TEST_F(SpriteFramesTest, WithoutAVideoModeASpriteHasNoSheetAndStillWorks)
+{
+    const std::string path = plain(8, 4, white);
+    const struct {
+        const char* name;
+        Uint32 subsystems;  // for SDL_Init
+        bool quit_after_a_mode;
+    } states[] = {
+        {"video subsystem without a mode", SDL_INIT_VIDEO, false},
+        {"SDL_Init(0)", 0, false},
+        {"after SDL_Quit", 0, true},
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.name);
+        fixtures::stop_video();
+        if (state.quit_after_a_mode) {
+            ASSERT_NE(fixtures::start_video(320, 240, 32), nullptr);
+            SDL_Quit();
+        } else {
+            ASSERT_EQ(SDL_Init(state.subsystems), 0) << SDL_GetError();
+        }
+        SpriteProbe sprite(path.c_str(), 2);
+        EXPECT_FALSE(sprite.is_loaded());
+        sprite.set_currentFrame(1);  // beyond the one frame: clamped
+        EXPECT_EQ(sprite.get_currentFrame(), 0u);
+        sprite.set_transparent_colour(0, 0, 0);
+        sprite.update_everything();
+        EXPECT_FALSE(sprite.pp_collision(&sprite));
+    }
+}
+
 }  // namespace

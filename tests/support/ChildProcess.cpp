@@ -27,7 +27,13 @@ const milliseconds poll_interval{5};
 bool redirect_to_file(const char* path, int target)
 {
     const int file = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    return file >= 0 && dup2(file, target) >= 0;
+    if (file < 0 || dup2(file, target) < 0) {
+        return false;
+    }
+    if (file != target) {
+        close(file);
+    }
+    return true;
 }
 
 // In the child, between fork() and exec: async-signal-safe calls only.
@@ -61,6 +67,11 @@ bool redirect_to_file(const char* path, int target)
         (setup.folder.empty() || chdir(setup.folder.c_str()) == 0);
     if (!placed) {
         _exit(126);
+    }
+    if (setup.closed_standard_streams) {
+        close(STDIN_FILENO);
+        close(STDOUT_FILENO);
+        close(STDERR_FILENO);
     }
     execve(argv[0], argv, envp);
     _exit(127);
