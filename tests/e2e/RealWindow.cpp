@@ -367,7 +367,7 @@ namespace {
 // ./tovo in folder with the arguments, its window on display and its sound
 // nowhere: the tests' own SDL settings (the dummy drivers) are not passed on.
 fixtures::ChildSetup game_setup(const std::string& folder, const std::string& display,
-                                const std::vector<std::string>& arguments)
+                                const std::vector<std::string>& arguments, StandardStreams streams)
 {
     fixtures::ChildSetup setup;
     setup.arguments = {"./tovo"};
@@ -378,14 +378,17 @@ fixtures::ChildSetup game_setup(const std::string& folder, const std::string& di
     setup.environment->push_back("SDL_VIDEODRIVER=x11");
     setup.environment->push_back("SDL_AUDIODRIVER=dummy");
     setup.folder = folder;
+    if (streams == StandardStreams::error_closed) {
+        setup.closed_descriptors = {STDERR_FILENO};
+    }
     return setup;
 }
 
 }  // namespace
 
 GameProcess::GameProcess(const std::string& folder, const std::string& display,
-                         const std::vector<std::string>& arguments)
-    : child(game_setup(folder, display, arguments))
+                         const std::vector<std::string>& arguments, StandardStreams streams)
+    : child(game_setup(folder, display, arguments, streams))
 {
 }
 

@@ -123,12 +123,17 @@ private:
 
 // --- The game ------------------------------------------------------------------------------
 
+// Whether the game gets this process's descriptors 0, 1 and 2, or starts
+// with standard error closed (tovo 2>&-).
+enum class StandardStreams { inherited, error_closed };
+
 // The tovo executable of folder, run with folder as its working directory on
 // the given X display, with no sound device.
 class GameProcess {
 public:
     GameProcess(const std::string& folder, const std::string& display,
-                const std::vector<std::string>& arguments = {});
+                const std::vector<std::string>& arguments = {},
+                StandardStreams streams = StandardStreams::inherited);
     // The game is killed if it still runs when the object goes.
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;

@@ -118,7 +118,9 @@ private:
         setup.stderr_path = stderr_path;
         setup.default_signals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGPIPE};
         setup.ignored_signals = std::move(ignored);
-        setup.closed_standard_streams = closed_streams;
+        if (closed_streams) {
+            setup.closed_descriptors = {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
+        }
         return setup;
     }
 

@@ -68,10 +68,8 @@ bool redirect_to_file(const char* path, int target)
     if (!placed) {
         _exit(126);
     }
-    if (setup.closed_standard_streams) {
-        close(STDIN_FILENO);
-        close(STDOUT_FILENO);
-        close(STDERR_FILENO);
+    for (int descriptor : setup.closed_descriptors) {
+        close(descriptor);
     }
     execve(argv[0], argv, envp);
     _exit(127);

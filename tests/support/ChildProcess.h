@@ -52,7 +52,7 @@ struct ChildSetup {
     int stdout_descriptor = -1;
     int stderr_descriptor = -1;
     int kept_descriptor = -1;  // left open across exec (close-on-exec cleared)
-    bool closed_standard_streams = false;  // descriptors 0, 1 and 2 closed at exec
+    std::vector<int> closed_descriptors;  // closed just before exec
     // The signals that the child starts with at their default action and
     // unblocked; then those that it ignores.
     std::vector<int> default_signals;
