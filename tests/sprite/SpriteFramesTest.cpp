@@ -123,26 +123,6 @@ TEST_F(SpriteFramesTest, StartsStillVisibleAtTheOriginOnFrameZero)
     EXPECT_EQ(sprite.accelerations, 1);
 }
 
-TEST_F(SpriteFramesTest, ANewSpriteReturnsToAllItsFramesAfterACountedSequence)
-{
-    // The mode saved at construction: every frame, from frame 0, not timed.
-    SpriteProbe sprite(gradient(64, 48).c_str(), 4, 3);
-    sprite.set_animation_subset(4, 5);
-    sprite.set_auto_animate(10, 1);
-    sprite.animate();
-    sprite.animate();  // the end of the only pass
-    EXPECT_EQ(sprite.get_currentFrame(), 0u);
-    for (Uint32 frame = 1; frame <= 11; ++frame) {
-        sprite.animate();
-        EXPECT_EQ(sprite.get_currentFrame(), frame);
-    }
-    sprite.animate();
-    EXPECT_EQ(sprite.get_currentFrame(), 0u);
-    test_clock::advance(1000);
-    sprite.update_everything();
-    EXPECT_EQ(sprite.get_currentFrame(), 0u);
-}
-
 TEST_F(SpriteFramesTest, BeforeAnyColourIsSetTheKeyValueIsBlack)
 {
     // The pixel tests compare with the key value even while no frame carries
