@@ -1,3 +1,4 @@
+// The GoogleTest helpers: video on the dummy driver, pictures, pixels, folders.
 #include "Fixtures.h"
 
 #include <utility>
