@@ -48,6 +48,29 @@ void stop_video()
     SDL_Quit();
 }
 
+const NoVideoMode no_video_modes[3] = {
+    {"video subsystem without a mode", SDL_INIT_VIDEO, false},
+    {"SDL_Init(0)", 0, false},
+    {"after SDL_Quit", 0, true},
+};
+
+bool enter_no_video_mode(const NoVideoMode& state)
+{
+    stop_video();
+    if (state.quit_after_a_mode) {
+        if (start_video(320, 240, 32) == nullptr) {
+            return false;
+        }
+        SDL_Quit();
+        return true;
+    }
+    if (SDL_Init(state.subsystems) != 0) {
+        ADD_FAILURE() << "SDL_Init: " << SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
 std::string temporary_folder()
 {
     TemporaryFolder folder;
