@@ -5,8 +5,10 @@
 #include "KzBmp.h"   // Required for: load_display_bmp
 #include "KzFile.h"  // Required for: open_regular_file
 
-#include <cstdio>   // Required for: snprintf, fread, fclose
-#include <cstring>  // Required for: memset
+#include <algorithm>  // Required for: std::min
+#include <cstdio>     // Required for: snprintf, fread, fclose
+#include <cstring>    // Required for: memset
+#include <limits>     // Required for: std::numeric_limits
 
 namespace {
 
@@ -95,9 +97,26 @@ int KzFont::print_string(const char* text, int x, int y) const
     return print_string(text, x, y, SDL_GetVideoSurface());
 }
 
-int KzFont::print_integer(int value, int x, int y) const
+int KzFont::print_integer(int value, int x, int y, SDL_Surface* surface) const
 {
     char digits[32];
     std::snprintf(digits, sizeof digits, "%d", value);
-    return print_string(digits, x, y);
+    return print_string(digits, x, y, surface);
+}
+
+int KzFont::print_integer(int value, int x, int y) const
+{
+    return print_integer(value, x, y, SDL_GetVideoSurface());
+}
+
+// --- Measuring -------------------------------------------------------------------
+
+int KzFont::get_string_width(const char* text) const
+{
+    const long long largest = std::numeric_limits<int>::max();
+    long long width = 0;
+    for (const char* at = text; *at != '\0' && width < largest; ++at) {
+        width += widths[code_of(*at)];
+    }
+    return static_cast<int>(std::min(width, largest));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FontFixture.h"
+#include "TestData.h"
 
 namespace {
 
@@ -105,11 +106,11 @@ TEST_F(FontLoadTest, WithoutASheetNothingIsDrawnAndThePenMovesAsUsual)
     const std::string widths = width_file(bytes);
     // The bitcount files are malformed sheets that SDL 1.2 loads into a surface
     // that its conversion to the display format crashed on.
-    const std::string data = TOVO_TEST_DATA;
     for (const std::string& path :
-         {folder + "/none.bmp", garbage, data + "/bitcount-0x0804.bmp",
-          data + "/bitcount-0x0808.bmp", data + "/bitcount-0x0101.bmp",
-          data + "/bitcount-0x000c.bmp"}) {
+         {folder + "/none.bmp", garbage, fixtures::test_data_file("bitcount-0x0804.bmp"),
+          fixtures::test_data_file("bitcount-0x0808.bmp"),
+          fixtures::test_data_file("bitcount-0x0101.bmp"),
+          fixtures::test_data_file("bitcount-0x000c.bmp")}) {
         SCOPED_TRACE(path);
         font = std::make_unique<KzFont>(path.c_str(), widths.c_str());
         EXPECT_FALSE(font->is_loaded());
