@@ -77,8 +77,10 @@ bool scan_pixels(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns, Ui
 // first hit (the same answer as stopping at the hit).
 //   scan_rows_vector compares 16 bytes of pixels at once, in the processor's
 //   vector registers where it has them (x86-64, AArch64);
-//   scan_rows_words compares the 8 bytes of a 64-bit word at once with
-//   integer arithmetic alone, for processors without vector registers (ARMv5).
+//   scan_rows_words compares a machine word of pixels at once (4 bytes on
+//   32-bit ARM) with integer arithmetic alone, for processors without vector
+//   registers (ARMv5), and with no function call: it loads whole words only
+//   where they are aligned, and the pixels at the ends of a row one at a time.
 bool scan_rows_vector(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns,
                       Uint32 rows);
 bool scan_rows_words(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns,
