@@ -284,13 +284,18 @@ struct WordRows {
 template <typename Pixel>
 Word aligned_words(WordRows& rows)
 {
+    const std::size_t steps = rows.bytes / sizeof(Word);
+    const Uint8* mine = rows.mine;
+    const Uint8* theirs = rows.theirs;
+    const Uint8* const end = mine + steps * sizeof(Word);
     Word hits = 0;
-    for (; rows.bytes >= sizeof(Word); rows.bytes -= sizeof(Word)) {
-        hits |= opaque_lanes<Pixel>(aligned_word(rows.mine), rows.my_keys,
-                                    aligned_word(rows.theirs), rows.their_keys);
-        rows.mine += sizeof(Word);
-        rows.theirs += sizeof(Word);
+    for (; mine != end; mine += sizeof(Word), theirs += sizeof(Word)) {
+        hits |= opaque_lanes<Pixel>(aligned_word(mine), rows.my_keys, aligned_word(theirs),
+                                    rows.their_keys);
     }
+    rows.mine = mine;
+    rows.theirs = theirs;
+    rows.bytes -= steps * sizeof(Word);
     return hits;
 }
 
@@ -302,23 +307,28 @@ template <typename Pixel>
 Word shifted_words(WordRows& rows)
 {
     const std::size_t shift = rows.shift;
-    if (rows.bytes < 2 * sizeof(Word) - shift) {
+    // A step reads up to this many bytes from where it starts.
+    const std::size_t reach = 2 * sizeof(Word) - shift;
+    if (rows.bytes < reach) {
         return 0;
     }
-    Word hits = 0;
+    const std::size_t steps = (rows.bytes - reach) / sizeof(Word) + 1;
+    const Uint8* mine = rows.mine;
+    const Uint8* const end = mine + steps * sizeof(Word);
     // Not the aligned load: its bytes before the row's start may lie outside
     // the row.
     Word earlier = bytes_at<Word>(rows.theirs, sizeof(Word) - shift);
     const Uint8* later = rows.theirs - shift + sizeof(Word);
-    for (; rows.bytes >= 2 * sizeof(Word) - shift; rows.bytes -= sizeof(Word)) {
+    Word hits = 0;
+    for (; mine != end; mine += sizeof(Word), later += sizeof(Word)) {
         const Word next = aligned_word(later);
-        hits |= opaque_lanes<Pixel>(aligned_word(rows.mine), rows.my_keys,
+        hits |= opaque_lanes<Pixel>(aligned_word(mine), rows.my_keys,
                                     earlier | later_part(next, shift), rows.their_keys);
         earlier = earlier_part(next, shift);
-        later += sizeof(Word);
-        rows.mine += sizeof(Word);
-        rows.theirs += sizeof(Word);
     }
+    rows.mine = mine;
+    rows.theirs += steps * sizeof(Word);
+    rows.bytes -= steps * sizeof(Word);
     return hits;
 }
 
