@@ -10,7 +10,7 @@ jobs="$(nproc)"
 install_deps() {
   local task="$1" done=" ${TOVO_DEPS_DONE:-} "
   [[ "$done" == *" $task "* ]] && return 0
-  [[ "$task" != bench && "$done" == *" test "* ]] && return 0
+  [[ "$task" != bench && "$task" != device && "$done" == *" test "* ]] && return 0
   "$root/scripts/install-deps" "$task"
   export TOVO_DEPS_DONE="${TOVO_DEPS_DONE:-} $task"
 }
