@@ -1,3 +1,4 @@
+// KzFont: the bitmap font's class and its manual.
 #ifndef KZ_FONT_H
 #define KZ_FONT_H
 

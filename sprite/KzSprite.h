@@ -1,3 +1,4 @@
+// KzSprite: the sprite engine's class, its saved animation settings and its manual.
 #ifndef KZ_SPRITE_H
 #define KZ_SPRITE_H
 
