@@ -113,7 +113,7 @@ box_qemu_command() {
 # prints the folder of the runnable frame_bench. The ARM build (scripts/build-arm)
 # must have made the sysroot and the host tools.
 box_bench() {
-  local version debs
+  local version debs deb
   version="$(apt-cache policy libbenchmark-dev:armel | sed -n 's/^ *Candidate: //p')"
   if [ "$(cat "$box_sysroot/.benchmark" 2>/dev/null)" != "$version" ]; then
     echo "== box: Google Benchmark $version for the target" >&2
@@ -126,9 +126,11 @@ box_bench() {
     rm -rf "$debs"
     echo "$version" >"$box_sysroot/.benchmark"
   fi
-  configure_and_build "$root/build/arm-bench" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/arm-linux-gnueabi.cmake" -DTOVO_ARM_SYSROOT="$box_sysroot" \
-    -DTOVO_HOST_TOOLS="$root/build/arm-host/host-tools.cmake" \
+  # Configured as the ARM build is (its toolchain, sysroot and host tools).
+  local settings=()
+  mapfile -t settings < <(sed -n 's/^\(CMAKE_TOOLCHAIN_FILE\|TOVO_ARM_[A-Z_]*\|TOVO_HOST_TOOLS\):[A-Z]*=/-D\1=/p' \
+                            "$root/build/arm/CMakeCache.txt")
+  configure_and_build "$root/build/arm-bench" -DCMAKE_BUILD_TYPE=Release "${settings[@]}" \
     -DTOVO_BUILD_BENCH=ON -DTOVO_BUILD_TESTS=OFF -- --target frame_bench >&2
   echo "$root/build/arm-bench"
 }
