@@ -101,7 +101,7 @@ box_qemu_command() {
     root_options=(-initrd "$image")
   else
     root_options=(-drive "if=scsi,format=raw,file=$image")
-    settings="root=/dev/sda rw rootwait $settings"
+    settings="root=/dev/sda rw rootwait init=/init $settings"
   fi
   box_command=(qemu-system-arm -M versatilepb -m "$memory" -no-reboot -audiodev none,id=silent
     -kernel "$box_kernel_folder/zImage" -dtb "$box_kernel_folder/versatile-pb.dtb"
