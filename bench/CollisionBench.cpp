@@ -73,7 +73,7 @@ Pictures& pictures()
 
 bool write_checkerboard(const std::string& path, int parity)
 {
-    return fixtures::save_bmp(path, frame_size, frame_size, [parity](int x, int y) {
+    return fixtures::try_write_bmp(path, frame_size, frame_size, [parity](int x, int y) {
         const Uint8 value = (x + y) % 2 == parity ? 255 : 0;  // white or the black key
         return fixtures::Rgb{value, value, value};
     });

@@ -63,7 +63,7 @@ std::string temporary_folder()
 void write_bmp(const std::string& path, int width, int height,
                const std::function<Rgb(int x, int y)>& colour)
 {
-    EXPECT_TRUE(save_bmp(path, width, height, colour)) << path << ": " << SDL_GetError();
+    EXPECT_TRUE(try_write_bmp(path, width, height, colour)) << path << ": " << SDL_GetError();
 }
 
 Rgb pixel_at(SDL_Surface* surface, int x, int y)
@@ -72,7 +72,7 @@ Rgb pixel_at(SDL_Surface* surface, int x, int y)
         ADD_FAILURE() << "pixel (" << x << ", " << y << ") lies outside the surface";
         return Rgb{0, 0, 0};
     }
-    return colour_of(surface, x, y);
+    return unchecked_pixel_at(surface, x, y);
 }
 
 Rgb displayed(Rgb colour)

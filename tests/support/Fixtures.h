@@ -26,11 +26,14 @@ void stop_video();
 // when the test ends (one made outside a test: when the run ends).
 std::string temporary_folder();
 
-// Writes a 24-bit BMP of width x height whose pixel (x, y) is colour(x, y).
+// Writes a 24-bit BMP of width x height whose pixel (x, y) is colour(x, y);
+// a file that cannot be written fails the test (try_write_bmp, Pixels.h,
+// answers instead).
 void write_bmp(const std::string& path, int width, int height,
                const std::function<Rgb(int x, int y)>& colour);
 
-// The colour of pixel (x, y) of surface, read under a lock.
+// The colour of pixel (x, y) of surface, read under a lock; a pixel outside
+// the surface fails the test (unchecked_pixel_at, Pixels.h, trusts its caller).
 Rgb pixel_at(SDL_Surface* surface, int x, int y);
 
 // The colour as it shows on the display: converted to the display format the
