@@ -1,3 +1,4 @@
+// The plain loops of the collision benchmark's floors.
 #include "ScanFloor.h"
 
 #include <cstring>  // Required for: std::memcmp

@@ -1,3 +1,4 @@
+// Descriptors 0, 1 and 2 held on /dev/null where they were closed.
 #include "StandardStreams.h"
 
 #include <fcntl.h>   // Required for: open, O_RDWR

@@ -1,3 +1,4 @@
+// A KzFont rendered from a TrueType font with FreeType.
 #include "FontSheet.h"
 
 #include <SDL/SDL.h>  // Required for: SDL_FillRect, SDL_SaveBMP

@@ -1,3 +1,4 @@
+// The BMP loader: its header checks, the formats it converts and those it refuses.
 #include "KzBmp.h"
 
 #include <gtest/gtest.h>

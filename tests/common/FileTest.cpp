@@ -1,3 +1,4 @@
+// Opening the data files: regular files only.
 #include "KzFile.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The virtual X server, the frames read from it, the game's process and window.
 #include "RealWindow.h"
 
 #include <X11/Xutil.h>             // Required for: XGetPixel, XDestroyImage, XGetWMProtocols

@@ -127,28 +127,13 @@ TEST_F(FontLoadTest, WithoutASheetNothingIsDrawnAndThePenMovesAsUsual)
 // which the classic SDL 1.2 crashed on in the sheet's conversion.
 TEST_F(FontLoadTest, WithoutAVideoModeTheSheetIsNotLoadedAndPrintingDrawsNothing)
 {
-    const struct {
-        const char* name;
-        Uint32 subsystems;  // for SDL_Init
-        bool quit_after_a_mode;
-    } states[] = {
-        {"video subsystem without a mode", SDL_INIT_VIDEO, false},
-        {"SDL_Init(0)", 0, false},
-        {"after SDL_Quit", 0, true},
-    };
     std::vector<Uint8> bytes(256, 16);
     bytes['3'] = 5;
     const std::string widths = width_file(bytes);
-    for (const auto& state : states) {
+    for (const fixtures::NoVideoMode& state : fixtures::no_video_modes) {
         SCOPED_TRACE(state.name);
         font.reset();
-        fixtures::stop_video();
-        if (state.quit_after_a_mode) {
-            ASSERT_NE(fixtures::start_video(320, 240, 32), nullptr);
-            SDL_Quit();
-        } else {
-            ASSERT_EQ(SDL_Init(state.subsystems), 0) << SDL_GetError();
-        }
+        ASSERT_TRUE(fixtures::enter_no_video_mode(state));
         font = std::make_unique<KzFont>(sheet_path.c_str(), widths.c_str());
         EXPECT_FALSE(font->is_loaded());
         EXPECT_EQ(font->print_integer(33, 1, 1), 11);

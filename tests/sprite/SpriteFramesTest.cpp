@@ -383,24 +383,9 @@ TEST_F(SpriteFramesTest, SixteenBitFramesDrawTheirColours)
 TEST_F(SpriteFramesTest, WithoutAVideoModeASpriteHasNoSheetAndStillWorks)
 {
     const std::string path = plain(8, 4, white);
-    const struct {
-        const char* name;
-        Uint32 subsystems;  // for SDL_Init
-        bool quit_after_a_mode;
-    } states[] = {
-        {"video subsystem without a mode", SDL_INIT_VIDEO, false},
-        {"SDL_Init(0)", 0, false},
-        {"after SDL_Quit", 0, true},
-    };
-    for (const auto& state : states) {
+    for (const fixtures::NoVideoMode& state : fixtures::no_video_modes) {
         SCOPED_TRACE(state.name);
-        fixtures::stop_video();
-        if (state.quit_after_a_mode) {
-            ASSERT_NE(fixtures::start_video(320, 240, 32), nullptr);
-            SDL_Quit();
-        } else {
-            ASSERT_EQ(SDL_Init(state.subsystems), 0) << SDL_GetError();
-        }
+        ASSERT_TRUE(fixtures::enter_no_video_mode(state));
         SpriteProbe sprite(path.c_str(), 2);
         EXPECT_FALSE(sprite.is_loaded());
         sprite.set_currentFrame(1);  // beyond the one frame: clamped

@@ -1,3 +1,4 @@
+// The GoogleTest helpers: video on the dummy driver, pictures, pixels, folders.
 #include "Fixtures.h"
 
 #include <utility>
@@ -45,6 +46,29 @@ SDL_Surface* start_video(int width, int height, int bpp)
 void stop_video()
 {
     SDL_Quit();
+}
+
+const NoVideoMode no_video_modes[3] = {
+    {"video subsystem without a mode", SDL_INIT_VIDEO, false},
+    {"SDL_Init(0)", 0, false},
+    {"after SDL_Quit", 0, true},
+};
+
+bool enter_no_video_mode(const NoVideoMode& state)
+{
+    stop_video();
+    if (state.quit_after_a_mode) {
+        if (start_video(320, 240, 32) == nullptr) {
+            return false;
+        }
+        SDL_Quit();
+        return true;
+    }
+    if (SDL_Init(state.subsystems) != 0) {
+        ADD_FAILURE() << "SDL_Init: " << SDL_GetError();
+        return false;
+    }
+    return true;
 }
 
 std::string temporary_folder()

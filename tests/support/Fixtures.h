@@ -22,6 +22,19 @@ SDL_Surface* start_video(int width, int height, int bpp);
 // Shuts SDL down.
 void stop_video();
 
+// A state of SDL without a video mode, which loading a picture must survive.
+struct NoVideoMode {
+    const char* name;
+    Uint32 subsystems;       // for SDL_Init
+    bool quit_after_a_mode;  // a mode set, then SDL_Quit
+};
+// Every such state: the video subsystem without a mode, SDL_Init(0), and
+// SDL quit after a mode.
+extern const NoVideoMode no_video_modes[3];
+// Shuts SDL down, then brings it into the state; false, with a test failure,
+// when SDL refuses.
+bool enter_no_video_mode(const NoVideoMode& state);
+
 // A fresh empty folder for one test's files. It is removed, with its files,
 // when the test ends (one made outside a test: when the run ends).
 std::string temporary_folder();

@@ -1,3 +1,4 @@
+// Pixels of SDL surfaces read at any depth, and BMP files read and written.
 #include "Pixels.h"
 
 #include <cstring>
