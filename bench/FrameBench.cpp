@@ -16,7 +16,7 @@
 namespace {
 
 // Sets a 16-bit mode first: the game asks for the display's current depth.
-bool start_game_at_16_bits(tovo::Game& game)
+bool start_game_at_16_bits(tovo::Game& game, tovo::Platform& platform)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     if (chdir(TOVO_RUN_DIR) != 0 || SDL_Init(SDL_INIT_VIDEO) < 0 ||
@@ -25,13 +25,14 @@ bool start_game_at_16_bits(tovo::Game& game)
     }
     char name[] = "tovo";
     char* argv[] = {name, nullptr};
-    return tovo::start_up(game, 1, argv);
+    return tovo::start_up(game, platform, 1, argv);
 }
 
 void whole_frame(benchmark::State& state)
 {
     tovo::Game game;
-    if (!start_game_at_16_bits(game)) {
+    tovo::Platform platform;
+    if (!start_game_at_16_bits(game, platform)) {
         state.SkipWithError("the game did not start");
         return;
     }
@@ -42,16 +43,17 @@ void whole_frame(benchmark::State& state)
             direction = -direction;
         }
         game.player_direction = direction;
-        tovo::run_frame(game);
+        tovo::run_frame(game, platform);
     }
     state.counters["bpp"] = game.screen->format->BitsPerPixel;
-    tovo::shut_down(game);
+    tovo::shut_down(game, platform);
 }
 
 void board_and_flip(benchmark::State& state)
 {
     tovo::Game game;
-    if (!start_game_at_16_bits(game)) {
+    tovo::Platform platform;
+    if (!start_game_at_16_bits(game, platform)) {
         state.SkipWithError("the game did not start");
         return;
     }
@@ -60,7 +62,7 @@ void board_and_flip(benchmark::State& state)
         SDL_Flip(game.screen);
     }
     state.counters["bpp"] = game.screen->format->BitsPerPixel;
-    tovo::shut_down(game);
+    tovo::shut_down(game, platform);
 }
 
 BENCHMARK(board_and_flip);

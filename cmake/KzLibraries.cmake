@@ -23,8 +23,7 @@ string(REGEX MATCH "^[0-9]+" KZ_SOVERSION "${KZ_VERSION}")
 
 # Installing the libraries is the business of the tree built on its own; a
 # game that vendors it with add_subdirectory installs what it chooses.
-string(COMPARE EQUAL "${CMAKE_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}" kz_top_level)
-option(KZ_INSTALL "Install the sprite and font libraries, their headers and package files" ${kz_top_level})
+option(KZ_INSTALL "Install the sprite and font libraries, their headers and package files" ${PROJECT_IS_TOP_LEVEL})
 
 # Where the installed files go, under the prefix.
 set(KZ_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/kz)
@@ -88,15 +87,18 @@ function(kz_add_library name)
   endif()
 endfunction()
 
-# kz_install_package(): the headers that both classes include, and the CMake
-# package Kz: its targets, its version file, and the module that finds SDL
-# 1.2 for it. Runs once, after every kz_add_library.
+# kz_install_package(): the headers that both classes include, the licence,
+# and the CMake package Kz: its targets, its version file, and the module that
+# finds SDL 1.2 for it. Runs once, after every kz_add_library.
 function(kz_install_package)
   if(NOT KZ_INSTALL)
     return()
   endif()
   install(FILES ${KZ_COMMON_INCLUDE_DIR}/KzExport.h
     DESTINATION ${KZ_INSTALL_INCLUDEDIR} COMPONENT development)
+  # The licence goes with the shared libraries, which every user installs.
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kz COMPONENT libraries)
   install(EXPORT KzTargets NAMESPACE Kz:: DESTINATION ${KZ_INSTALL_CMAKEDIR}
     COMPONENT development)
   configure_package_config_file(${KZ_TEMPLATE_DIR}/KzConfig.cmake.in

@@ -1,6 +1,9 @@
+// The BMP loader: the header checked before SDL reads the pixels, then the
+// picture loaded and converted to the display's format.
 #include "KzBmp.h"
 
-#include <cstdio>  // Required for: SEEK_SET, SEEK_END
+#include <cstddef>  // Required for: std::size_t
+#include <cstdio>   // Required for: SEEK_SET, SEEK_END
 
 namespace kz {
 
@@ -34,6 +37,37 @@ Uint64 size_of(SDL_RWops* file)
     return end > 0 ? Uint64(end) : 0;
 }
 
+// The refusal of a picture of more than largest_bmp_pixels pixels, its
+// figure written out from the constant.
+struct Message {
+    char text[64];
+};
+
+constexpr Message too_large_message()
+{
+    const char before[] = "picture too large (more than ";
+    const char after[] = " pixels)";
+    Message message{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; before[i] != '\0'; ++i) {
+        message.text[at++] = before[i];
+    }
+    char digits[24] = {};
+    std::size_t count = 0;
+    for (Uint64 value = largest_bmp_pixels; value != 0; value /= 10) {
+        digits[count++] = static_cast<char>('0' + value % 10);
+    }
+    while (count > 0) {
+        message.text[at++] = digits[--count];
+    }
+    for (std::size_t i = 0; after[i] != '\0'; ++i) {
+        message.text[at++] = after[i];
+    }
+    return message;
+}
+
+constexpr Message picture_too_large = too_large_message();
+
 }  // namespace
 
 const char* bmp_header_fault(const Uint8* header, std::size_t length, Uint64 file_size)
@@ -60,7 +94,7 @@ const char* bmp_header_fault(const Uint8* header, std::size_t length, Uint64 fil
         return nullptr;
     }
     if (width * height > largest_bmp_pixels) {
-        return "picture too large (more than 67108864 pixels)";
+        return picture_too_large.text;
     }
     // Run-length encoded pixels can stop early or skip: a small file may hold
     // a large picture. Uncompressed ones (with or without colour masks) fill

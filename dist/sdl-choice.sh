@@ -7,12 +7,14 @@
 # is installed, and otherwise on the classic SDL 1.2, unscaled. The player
 # chooses otherwise with:
 #   TOVO_SDL=compat|classic   the library
-#   TOVO_SCALE=N              the window's scale, such as 2 or 2.5 (sdl12-compat only)
+#   TOVO_SCALE=N              the window's scale, from 1 to 8, such as 2 or 2.5
+#                             (sdl12-compat only)
 #   SDL12COMPAT_SCALE_METHOD  sdl12-compat's own choice: nearest (the default
 #                             here) or linear, which blurs
 #
 #   tovo_check_sdl_choice || exit      # a bad value: one line on stderr, status 2
 #   tovo_use_sdl_choice || exit        # exports what the chosen library needs
+#   tovo_check_display || exit         # no display: one line on stderr, status 1
 
 # tovo_check_sdl_choice: fails with status 2 and one line on stderr when
 # TOVO_SDL or TOVO_SCALE holds a value that means nothing; an empty one counts
@@ -25,7 +27,7 @@ tovo_check_sdl_choice() {
       return 2 ;;
   esac
   if [ -n "${TOVO_SCALE:-}" ] && ! tovo_is_scale "$TOVO_SCALE"; then
-    echo "tovo: TOVO_SCALE is a number, such as 2 or 2.5, not '$TOVO_SCALE'" >&2
+    echo "tovo: TOVO_SCALE is a number from 1 to 8, such as 2 or 2.5, not '$TOVO_SCALE'" >&2
     return 2
   fi
   if [ "${TOVO_SDL:-}" = classic ] && [ -n "${TOVO_SCALE:-}" ]; then
@@ -34,10 +36,20 @@ tovo_check_sdl_choice() {
   fi
 }
 
-# tovo_is_scale TEXT: digits, with at most one decimal point between digits.
+# tovo_is_scale TEXT: a decimal number from 1 to 8, with or without a
+# fraction (1, 2.5, 8.0): a window from the game's own size up to 2560 x 1920,
+# which SDL 2 can still make. No leading zeros, signs or exponents.
 tovo_is_scale() {
   case "$1" in
-    '' | *[!0-9.]* | .* | *. | *.*.*) return 1 ;;
+    [1-8]) return 0 ;;
+    [1-7].*) tovo_fraction=${1#?.} ;;
+    8.*)
+      tovo_fraction=${1#8.}
+      case "$tovo_fraction" in *[!0]*) return 1 ;; esac ;;
+    *) return 1 ;;
+  esac
+  case "$tovo_fraction" in
+    '' | *[!0-9]*) return 1 ;;
   esac
 }
 
@@ -84,4 +96,17 @@ tovo_use_sdl_choice() {
   SDL12COMPAT_WINDOW_SCALING=${TOVO_SCALE:-3}
   SDL12COMPAT_SCALE_METHOD=${SDL12COMPAT_SCALE_METHOD:-nearest}
   export LD_LIBRARY_PATH SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD
+}
+
+# tovo_check_display: fails with status 1 and one line on stderr when the game
+# has no display to open: DISPLAY is not set (sdl12-compat can use a Wayland
+# display as well) and SDL_VIDEODRIVER names no driver. Without this check
+# sdl12-compat runs with no window at all and the classic library draws in
+# the terminal. Call it after tovo_use_sdl_choice, which sets tovo_compat.
+tovo_check_display() {
+  [ -n "${SDL_VIDEODRIVER:-}" ] && return 0
+  [ -n "${DISPLAY:-}" ] && return 0
+  [ -n "${tovo_compat:-}" ] && [ -n "${WAYLAND_DISPLAY:-}" ] && return 0
+  echo "tovo: no display (DISPLAY is not set): play on a desktop, or choose an SDL video driver with SDL_VIDEODRIVER" >&2
+  return 1
 }

@@ -1,17 +1,17 @@
 // Text and integers printed with KzFont, clipped at the edges of the screen:
-// a line that runs off the right-hand edge, a counter that sinks through the
+// a line that slides off the right-hand edge, a counter that sinks through the
 // bottom one, and numbers of either sign.
 //
-//   font DATA_FOLDER [FRAMES]
+//   font [DATA_FOLDER]
 //
-// DATA_FOLDER holds vera.bmp (the glyph sheet) and vera.dat (the advance
-// widths), as the asset generator writes them. Without FRAMES it runs until
-// a key is pressed or the window is closed; with FRAMES it ends by itself
-// after that many frames.
+// DATA_FOLDER (by default the current folder) holds vera.bmp, the glyph sheet,
+// and vera.dat, the advance widths. It runs until the window is closed,
+// Escape is pressed, or SIGINT or SIGTERM arrives (SDL turns those into a quit
+// event), then says how many frames it drew.
 #include <KzFont.h>
+#include <SDL/SDL.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -19,19 +19,20 @@ namespace {
 const int screen_width = 320;
 const int screen_height = 240;
 
-// True once a key is pressed or the window is closed.
+// True once the window is closed, Escape is pressed or a signal asks to quit.
 bool quit_requested()
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN) {
+        if (event.type == SDL_QUIT ||
+            (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)) {
             return true;
         }
     }
     return false;
 }
 
-int run(const std::string& folder, long frames)
+int show(const std::string& folder)
 {
     const std::string sheet_path = folder + "/vera.bmp";
     const std::string widths_path = folder + "/vera.dat";
@@ -43,16 +44,16 @@ int run(const std::string& folder, long frames)
 
     SDL_Surface* screen = SDL_GetVideoSurface();
     const Uint32 background = SDL_MapRGB(screen->format, 24, 70, 140);
-    for (long frame = 0; (frames < 0 || frame < frames) && !quit_requested(); ++frame) {
-        SDL_FillRect(screen, nullptr, background);
-        const int count = static_cast<int>(frame % 100000);
+    unsigned long frames = 0;
+    while (!quit_requested()) {
+        SDL_FillRect(screen, nullptr, background);  // the whole screen redrawn
+        const int count = static_cast<int>(frames % 100000);
 
         // Black in the glyph sheet is transparent: only the letters show.
         font.print_string("KzFont", 8, 8);
 
         // Slides right and off the edge, a glyph at a time, then starts again.
-        const int slide = 8 + count % screen_width;
-        font.print_string("Clipped at the right-hand edge", slide, 48);
+        font.print_string("Clipped at the right-hand edge", 8 + count % screen_width, 48);
 
         // print_string returns where the next glyph goes: the number follows
         // the text. This line sinks through the bottom edge.
@@ -65,8 +66,10 @@ int run(const std::string& folder, long frames)
         font.print_integer(2147483647, screen_width - 60, 128);
 
         SDL_Flip(screen);
+        ++frames;
         SDL_Delay(16);
     }
+    std::printf("font: %lu frames\n", frames);
     return 0;
 }
 
@@ -74,10 +77,8 @@ int run(const std::string& folder, long frames)
 
 int main(int argc, char** argv)
 {
-    char* end = nullptr;
-    const long frames = argc == 3 ? std::strtol(argv[2], &end, 10) : -1;
-    if (argc < 2 || argc > 3 || (argc == 3 && (*end != '\0' || frames < 0))) {
-        std::fprintf(stderr, "usage: font DATA_FOLDER [FRAMES]\n");
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: font [DATA_FOLDER]\n");
         return 1;
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -91,7 +92,7 @@ int main(int argc, char** argv)
         return 1;
     }
     SDL_WM_SetCaption("KzFont example", nullptr);
-    const int status = run(argv[1], frames);  // the font is gone before SDL_Quit
+    const int status = show(argc == 2 ? argv[1] : ".");  // the font goes before SDL_Quit
     SDL_Quit();
     return status;
 }

@@ -1,16 +1,18 @@
-// Sprites bouncing inside the window: timed motion, an animation subset, the
-// stack of saved animation settings and pixel-exact collision. Three balls
-// turn as they fly; two that touch flash three times and bounce apart.
+// Two balls fly across the table, turn as they go, bounce off its edges, and
+// flash and part when they touch: KzSprite's timed motion, frame animation
+// with its stack of saved settings, and the pixel-exact collision test.
 //
-//   sprites DATA_FOLDER [FRAMES]
+//   sprites [DATA_FOLDER]
 //
-// DATA_FOLDER holds board.bmp and ball_sheet.bmp, as the asset generator
-// writes them. Without FRAMES it runs until a key is pressed or the window is
-// closed; with FRAMES it ends by itself after that many frames.
+// DATA_FOLDER (by default the current folder) holds board.bmp and
+// ball_sheet.bmp, six frames of 16 x 16: 0 to 3 turn the ball, 4 and 5 flash
+// it. It runs until the window is closed, Escape is pressed, or SIGINT or
+// SIGTERM arrives (SDL turns those into a quit event), then says how many
+// frames it drew.
 #include <KzSprite.h>
+#include <SDL/SDL.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -18,40 +20,30 @@ namespace {
 const int screen_width = 320;
 const int screen_height = 240;
 
-// ball_sheet.bmp: six frames side by side; 0 to 3 turn the ball, 4 and 5 flash it.
-const unsigned int sheet_frames = 6;
-const unsigned int turning_first = 0;
-const unsigned int turning_last = 3;
-const unsigned int flashing_first = 4;
-const unsigned int flashing_last = 5;
-
-// A ball that moves by the clock and bounces off the window's edges.
+// A ball that moves by the clock and bounces off the screen's edges.
 class Ball : public KzSprite {
 public:
     Ball(const std::string& sheet, float start_x, float start_y, float step_x, float step_y)
-        : KzSprite(sheet.c_str(), sheet_frames)
+        : KzSprite(sheet.c_str(), 6)  // six frames side by side
     {
-        x = start_x;
+        x = start_x;                      // the public position, in pixels
         y = start_y;
         set_transparent_colour(0, 0, 0);  // black around the disc is see-through
         set_velocities(step_x, step_y);   // pixels per motion step
         set_auto_move(10);                // a motion step every 10 ms
-        // Turning for ever, a frame every 100 ms: a looping mode, which the
-        // animation stack keeps as its only entry.
-        set_animation_subset(turning_first, turning_last);
-        set_auto_animate(100);
+        set_animation_subset(0, 3);       // turning: frames 0 to 3,
+        set_auto_animate(100);            // the next every 100 ms, for ever
     }
 
-    // Flashes three times, then turns again: the counted mode goes on the
-    // stack above the turning one, and when its passes run out the sprite
-    // returns to the mode beneath it. A ball already flashing goes on.
+    // Flashes three times (frames 4 and 5), then turns again: the counted
+    // setting goes on the stack above the looping one, which comes back when
+    // its passes run out.
     void flash()
     {
-        if (get_currentFrame() >= flashing_first) {
-            return;
+        if (get_currentFrame() < 4u) {
+            set_animation_subset(4, 5);
+            set_auto_animate(60, 3);
         }
-        set_animation_subset(flashing_first, flashing_last);
-        set_auto_animate(60, 3);
     }
 
     // Called after every motion step: off an edge, back inside and turned round.
@@ -70,64 +62,63 @@ public:
     }
 };
 
-// Two balls that have just started to touch, pixel for pixel, flash and
-// swap their velocities, which sends them apart.
-void touch(Ball& one, Ball& other)
-{
-    one.flash();
-    other.flash();
-    const float x_velocity = one.x_velocity;
-    const float y_velocity = one.y_velocity;
-    one.set_velocities(other.x_velocity, other.y_velocity);
-    other.set_velocities(x_velocity, y_velocity);
-}
-
-// True once a key is pressed or the window is closed.
+// True once the window is closed, Escape is pressed or a signal asks to quit.
 bool quit_requested()
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN) {
+        if (event.type == SDL_QUIT ||
+            (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)) {
             return true;
         }
     }
     return false;
 }
 
-int run(const std::string& folder, long frames)
+// False, and says which file and why, when the sprite has no picture.
+bool loaded(const KzSprite& sprite, const std::string& path)
+{
+    if (!sprite.is_loaded()) {
+        std::fprintf(stderr, "sprites: %s: %s\n", path.c_str(), SDL_GetError());
+    }
+    return sprite.is_loaded();
+}
+
+int play(const std::string& folder)
 {
     const std::string board_path = folder + "/board.bmp";
-    const std::string sheet_path = folder + "/ball_sheet.bmp";
     KzSprite board(board_path.c_str(), 1);
-    // The first two meet within the first two seconds.
-    Ball balls[] = {{sheet_path, 40.0f, 100.0f, 1.5f, 0.5f},
-                    {sheet_path, 264.0f, 100.0f, -1.5f, 0.5f},
-                    {sheet_path, 120.0f, 200.0f, 1.0f, -1.6f}};
-    if (!board.is_loaded() || !balls[0].is_loaded()) {
-        const std::string& path = board.is_loaded() ? sheet_path : board_path;
-        std::fprintf(stderr, "sprites: %s: %s\n", path.c_str(), SDL_GetError());
+    if (!loaded(board, board_path)) {
+        return 1;
+    }
+    const std::string sheet_path = folder + "/ball_sheet.bmp";
+    Ball one(sheet_path, 40.0f, 100.0f, 1.5f, 0.5f);  // these two meet at once
+    Ball other(sheet_path, 264.0f, 100.0f, -1.5f, 0.5f);
+    if (!loaded(one, sheet_path) || !loaded(other, sheet_path)) {
         return 1;
     }
 
-    const int count = sizeof balls / sizeof balls[0];
-    bool touching[count][count] = {};
-    for (long frame = 0; (frames < 0 || frame < frames) && !quit_requested(); ++frame) {
-        board.update_everything();  // the board first, under the balls
-        for (Ball& ball : balls) {
-            ball.update_everything();  // due steps, then drawn
+    unsigned long frames = 0;
+    bool touching = false;
+    while (!quit_requested()) {
+        board.update_everything();  // the whole screen redrawn, under the balls
+        one.update_everything();    // due steps, then drawn onto the screen
+        other.update_everything();
+        const bool now = one.pp_collision(&other);
+        if (now && !touching) {  // they have just met: flash, and swap speeds to part
+            one.flash();
+            other.flash();
+            const float x_velocity = one.x_velocity;
+            const float y_velocity = one.y_velocity;
+            one.set_velocities(other.x_velocity, other.y_velocity);
+            other.set_velocities(x_velocity, y_velocity);
         }
-        for (int one = 0; one < count; ++one) {
-            for (int other = one + 1; other < count; ++other) {
-                const bool now = balls[one].pp_collision(&balls[other]);
-                if (now && !touching[one][other]) {
-                    touch(balls[one], balls[other]);
-                }
-                touching[one][other] = now;
-            }
-        }
+        touching = now;
         SDL_Flip(SDL_GetVideoSurface());
+        ++frames;
         SDL_Delay(16);
     }
+    std::printf("sprites: %lu frames\n", frames);
     return 0;
 }
 
@@ -135,10 +126,8 @@ int run(const std::string& folder, long frames)
 
 int main(int argc, char** argv)
 {
-    char* end = nullptr;
-    const long frames = argc == 3 ? std::strtol(argv[2], &end, 10) : -1;
-    if (argc < 2 || argc > 3 || (argc == 3 && (*end != '\0' || frames < 0))) {
-        std::fprintf(stderr, "usage: sprites DATA_FOLDER [FRAMES]\n");
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: sprites [DATA_FOLDER]\n");
         return 1;
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -152,7 +141,7 @@ int main(int argc, char** argv)
         return 1;
     }
     SDL_WM_SetCaption("KzSprite example", nullptr);
-    const int status = run(argv[1], frames);  // the sprites are gone before SDL_Quit
+    const int status = play(argc == 2 ? argv[1] : ".");  // the sprites go before SDL_Quit
     SDL_Quit();
     return status;
 }

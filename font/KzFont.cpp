@@ -1,3 +1,5 @@
+// The bitmap font: loading the glyph sheet and the width table, and printing
+// text and integers clipped to the target surface.
 #include "KzFont.h"
 
 #include "KzBmp.h"  // Required for: load_display_bmp

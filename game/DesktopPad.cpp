@@ -1,3 +1,5 @@
+// The desktop pad: keys, the window's close request and a gamepad's hat and
+// stick turned into the pad's button events.
 #include "DesktopPad.h"
 
 #include "PadButtons.h"  // Required for: ButtonRole, first_button_of
@@ -24,9 +26,9 @@ ButtonRole role_of_key(SDLKey key)
     }
 }
 
-// The way a hat position points: up or down, diagonals included; none when
+// The direction a hat position points: up or down, diagonals included; none when
 // centred, left or right.
-ButtonRole way_of_hat(Uint8 position)
+ButtonRole direction_of_hat(Uint8 position)
 {
     const bool up = (position & SDL_HAT_UP) != 0;
     const bool down = (position & SDL_HAT_DOWN) != 0;
@@ -36,8 +38,8 @@ ButtonRole way_of_hat(Uint8 position)
     return up ? ButtonRole::bat_up : ButtonRole::bat_down;
 }
 
-// The way an axis value points: negative is up, beyond the dead zone only.
-ButtonRole way_of_stick(Sint16 value)
+// The direction an axis value points: negative is up, beyond the dead zone only.
+ButtonRole direction_of_stick(Sint16 value)
 {
     if (value < -stick_dead_zone) {
         return ButtonRole::bat_up;
@@ -48,22 +50,22 @@ ButtonRole way_of_stick(Sint16 value)
     return ButtonRole::none;
 }
 
-// Turns way to new_way: the release of the old way's button, then the press
-// of the new way's, each only where there is such a way; nothing when the
-// way stays.
-PadEvents turn(ButtonRole& way, ButtonRole new_way)
+// Turns direction to new_direction: the release of the old direction's
+// button, then the press of the new one's, each only where there is such a
+// direction; nothing when the direction stays.
+PadEvents turn(ButtonRole& direction, ButtonRole new_direction)
 {
     PadEvents events;
-    if (new_way == way) {
+    if (new_direction == direction) {
         return events;
     }
-    if (way != ButtonRole::none) {
-        events.add(pad_button_event(SDL_JOYBUTTONUP, first_button_of(way)));
+    if (direction != ButtonRole::none) {
+        events.add(pad_button_event(SDL_JOYBUTTONUP, first_button_of(direction)));
     }
-    if (new_way != ButtonRole::none) {
-        events.add(pad_button_event(SDL_JOYBUTTONDOWN, first_button_of(new_way)));
+    if (new_direction != ButtonRole::none) {
+        events.add(pad_button_event(SDL_JOYBUTTONDOWN, first_button_of(new_direction)));
     }
-    way = new_way;
+    direction = new_direction;
     return events;
 }
 
@@ -103,10 +105,10 @@ void PadEvents::add(const SDL_Event& event)
 PadEvents DesktopPad::translate(const SDL_Event& event)
 {
     if (event.type == SDL_JOYHATMOTION && event.jhat.hat == steering_hat) {
-        return turn(hat_way, way_of_hat(event.jhat.value));
+        return turn(hat_direction, direction_of_hat(event.jhat.value));
     }
     if (event.type == SDL_JOYAXISMOTION && event.jaxis.axis == steering_axis) {
-        return turn(stick_way, way_of_stick(event.jaxis.value));
+        return turn(stick_direction, direction_of_stick(event.jaxis.value));
     }
     SDL_Event translated = event;
     translate_desktop_event(translated);

@@ -13,8 +13,8 @@
 //
 // The button numbers come from the pad's table (PadButtons.h). A key press
 // becomes a button-down event of joystick 0, a release a button-up event.
-// The hat and the stick each point one way at a time: turning one to a way
-// presses that way's button, leaving a way releases it, and turning straight
+// The hat and the stick each point one direction at a time: turning one to
+// a direction presses its button, leaving a direction releases it, and turning straight
 // from up to down releases button 0, then presses button 4. Their left and
 // right, every other hat and axis, and every other event, real joystick
 // buttons included, are left unchanged (the game ignores all but the
@@ -40,7 +40,7 @@ void translate_desktop_event(SDL_Event& event);
 SDL_Event pad_button_event(Uint8 type, Uint8 button);
 
 // The pad events that one desktop event stands for, in order: none, one, or
-// two when the hat or the stick turns straight from one way to the other.
+// two when the hat or the stick turns straight from up to down or back.
 class PadEvents {
 public:
     void add(const SDL_Event& event);
@@ -54,12 +54,12 @@ private:
     std::size_t count = 0;
 };
 
-// The stick's dead zone: axis 1 points a way only beyond a quarter of its
+// The stick's dead zone: axis 1 points up or down only beyond a quarter of its
 // travel, at a value below -8192 (up) or above 8192 (down).
 inline constexpr Sint16 stick_dead_zone = 8192;
 
-// The desktop pad of a run. It remembers the way that the gamepad's hat and
-// stick point, so as to turn each change into the pad's releases and presses.
+// The desktop pad of a run. It remembers the direction that the gamepad's hat
+// and stick point, so as to turn each change into the pad's releases and presses.
 class DesktopPad {
 public:
     // The pad events that event stands for: keys, the close request, hat 0
@@ -67,8 +67,8 @@ public:
     PadEvents translate(const SDL_Event& event);
 
 private:
-    ButtonRole hat_way = ButtonRole::none;    // hat 0: bat_up, bat_down or none
-    ButtonRole stick_way = ButtonRole::none;  // axis 1: the same
+    ButtonRole hat_direction = ButtonRole::none;    // hat 0: bat_up, bat_down or none
+    ButtonRole stick_direction = ButtonRole::none;  // axis 1: the same
 };
 
 }  // namespace tovo

@@ -1,21 +1,22 @@
+// The frame as the list of its steps, the steps that draw and show it, and
+// the loop.
 #include "FrameLoop.h"
 
 #include "Input.h"    // Required for: take_input
 #include "Rules.h"    // Required for: the rules of play, each a step of the frame
-#include "Signals.h"  // Required for: restore_stop_signals
 
 namespace tovo {
 
-void play(Game& game)
+void play(Game& game, Platform& platform)
 {
     while (!game.quit) {
-        run_frame(game);
+        run_frame(game, platform);
     }
 }
 
-void run_frame(Game& game)
+void run_frame(Game& game, Platform& platform)
 {
-    take_input(game);
+    take_input(game, platform);
     move_player_bat(game);
     follow_ball_with_computer_bat(game);
     draw_board(game);
@@ -27,20 +28,6 @@ void run_frame(Game& game)
     print_scores(game);
     update_sprites(game);
     show_frame(game);
-}
-
-void shut_down(Game& game)
-{
-    SDL_FreeSurface(game.board);
-    game.board = nullptr;
-    // The font and the sprites own surfaces: they go while SDL is still up.
-    game.font.reset();
-    game.ball.reset();
-    game.player_bat.reset();
-    game.computer_bat.reset();
-    restore_stop_signals(game.signals);
-    SDL_Quit();
-    game.screen = nullptr;
 }
 
 void draw_board(Game& game)

@@ -1,4 +1,4 @@
-// The frame loop: the frame as the list of its steps, the loop, and shutdown.
+// The frame loop: the frame as the list of its steps, and the loop.
 //
 // A frame takes at most one input event (Input.h), moves the bats and applies
 // the rules of play (Rules.h), redraws the whole screen, shows it and sleeps
@@ -8,18 +8,15 @@
 #define TOVO_FRAME_LOOP_H
 
 #include "GameState.h"
+#include "Platform.h"  // Required for: Platform
 
 namespace tovo {
 
 // Frames until the quit button has been pressed.
-void play(Game& game);
+void play(Game& game, Platform& platform);
 
-// One frame, in its fixed order.
-void run_frame(Game& game);
-
-// Frees the board, the font and the sprites, gives the hang-up and quit
-// signals back their actions, then shuts SDL down.
-void shut_down(Game& game);
+// One frame, in its fixed order; its input comes through the platform.
+void run_frame(Game& game, Platform& platform);
 
 // --- Steps of a frame that draw and show it ------------------------------------------
 

@@ -1,15 +1,9 @@
-// The state of a run of the game.
+// The state of play: the scores, the bats, the ball, the pictures and the
+// screen they are drawn on.
 //
-// All state of a run lives in one Game object owned by the entry routine
-// (run_game). Start-up fills it, each step of a frame works on it, and
-// shutdown releases what it owns. The files of the game share it:
-//   StartUp    the command line, loading the pictures, start-up failures;
-//   Input      the one event of a frame, as presses and releases of the pad;
-//   DesktopPad the keyboard, the window and a gamepad standing in for the pad;
-//   Rules      the rules of play, each one step of the frame;
-//   FrameLoop  the frame as the list of its steps, the loop and shutdown;
-//   Run        the whole run, from start-up to shutdown;
-//   Signals    the hang-up and quit signals, routed to SDL's quit request.
+// One Game object is owned by the entry routine (run_game) beside the run's
+// platform (Platform.h). Start-up fills it, each step of a frame works on it,
+// and shutdown releases what it owns.
 #ifndef TOVO_GAME_STATE_H
 #define TOVO_GAME_STATE_H
 
@@ -17,10 +11,8 @@
 
 #include <memory>
 
-#include "DesktopPad.h"
 #include "KzFont.h"
 #include "KzSprite.h"
-#include "Signals.h"
 
 namespace tovo {
 
@@ -43,9 +35,7 @@ struct Game {
     std::unique_ptr<KzSprite> player_bat;    // right-hand bat
     std::unique_ptr<KzSprite> computer_bat;  // left-hand bat
     Sint32 bat_half_height = 0;
-    DesktopPad desktop_pad;  // the ways that a desktop gamepad's hat and stick point
     bool quit = false;
-    RoutedSignals signals;  // routed by start-up after SDL_Init, restored by shutdown
 };
 
 }  // namespace tovo

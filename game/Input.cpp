@@ -1,13 +1,13 @@
+// Input: the pad's presses and releases acted on, one polled event a frame.
 #include "Input.h"
 
-#include "DesktopPad.h"  // Required for: DesktopPad, PadEvents
 #include "PadButtons.h"  // Required for: ButtonRole, role_of
 
 namespace tovo {
 
 namespace {
 
-// The latest press decides the bat's way.
+// The latest press decides the bat's direction.
 void press_button(Game& game, ButtonRole role)
 {
     switch (role) {
@@ -25,7 +25,7 @@ void press_button(Game& game, ButtonRole role)
     }
 }
 
-// A release stops the bat only while it goes that button's way.
+// A release stops the bat only while it goes that button's direction.
 void release_button(Game& game, ButtonRole role)
 {
     const bool stops = (role == ButtonRole::bat_up && game.player_direction < 0) ||
@@ -41,13 +41,13 @@ void release_button(Game& game, ButtonRole role)
 // stick turned straight from up to down): both are applied in this frame, in
 // their order. Pushing the second back into SDL's queue instead would put it
 // behind events that came later, and a full queue would lose it.
-void take_input(Game& game)
+void take_input(Game& game, Platform& platform)
 {
     SDL_Event event;
     if (SDL_PollEvent(&event) == 0) {
         return;
     }
-    for (const SDL_Event& pad_event : game.desktop_pad.translate(event)) {
+    for (const SDL_Event& pad_event : platform.desktop_pad.translate(event)) {
         apply_pad_event(game, pad_event);
     }
 }

@@ -1,8 +1,8 @@
 // Input: the one event of a frame, acted on as a press or a release of a pad
 // button.
 //
-// The latest press decides the way the player's bat goes; a release stops the
-// bat only while it goes that button's way; the quit button ends the loop
+// The latest press decides the direction the player's bat goes; a release
+// stops the bat only while it goes that button's direction; the quit button ends the loop
 // after the frame in which it is pressed. What each button does is the pad's
 // table (PadButtons.h).
 #ifndef TOVO_INPUT_H
@@ -11,14 +11,15 @@
 #include <SDL/SDL.h>  // Required for: SDL_Event
 
 #include "GameState.h"
+#include "Platform.h"  // Required for: Platform
 
 namespace tovo {
 
 // Polls at most one event and acts on the pad events that it stands for
-// (the game's desktop pad, DesktopPad.h): one, or two for a hat or a stick
-// turned straight from one way to the other. Whatever else is queued waits
-// for the following frames.
-void take_input(Game& game);
+// (the platform's desktop pad, DesktopPad.h): one, or two for a hat or a
+// stick turned straight from up to down or back. Whatever else is queued
+// waits for the following frames.
+void take_input(Game& game, Platform& platform);
 
 // A button event of the pad: presses and releases of the bat and quit buttons.
 // Every other event, and every button outside the pad's table, does nothing.

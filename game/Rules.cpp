@@ -1,3 +1,4 @@
+// The rules of play: the bats, the walls, the goals, the serve, the scores.
 #include "Rules.h"
 
 #include <cstdlib>
@@ -11,18 +12,14 @@ namespace {
 const Uint32 serve_pause_ms = 2000;
 const Uint32 ball_move_interval_ms = 20;
 
-// Stops the ball, pauses the whole game, then starts the ball again from
-// (x, a random height) with the given horizontal speed, downwards.
-void serve(Game& game, int x, float x_velocity)
+// Stops the ball, pauses the whole game, then serves the ball again from
+// (x, a random height) with the given horizontal speed.
+void serve_after_point(Game& game, int x, float x_velocity)
 {
-    KzSprite& ball = *game.ball;
-    ball.set_auto_move(0);
+    game.ball->set_auto_move(0);
     SDL_Delay(serve_pause_ms);
     const Uint32 height = kz::wrap_to_unsigned(std::rand()) % game.screen_height;
-    ball.set_world_position(x, static_cast<int>(height));
-    ball.make_visible();
-    ball.set_velocities(x_velocity, game.serve_y_speed);
-    ball.set_auto_move(ball_move_interval_ms);
+    serve_ball_from(game, x, static_cast<int>(height), x_velocity);
 }
 
 // The lowest top y of a bat that keeps one pixel row free below it:
@@ -33,6 +30,15 @@ Uint32 lowest_top(const Game& game, const KzSprite& bat)
 }
 
 }  // namespace
+
+void serve_ball_from(Game& game, int x, int y, float x_velocity)
+{
+    KzSprite& ball = *game.ball;
+    ball.set_world_position(x, y);
+    ball.make_visible();
+    ball.set_velocities(x_velocity, game.serve_y_speed);
+    ball.set_auto_move(ball_move_interval_ms);
+}
 
 void move_player_bat(Game& game)
 {
@@ -99,7 +105,7 @@ void score_goal_on_left(Game& game)
 {
     if (game.ball->x < 2.0f) {
         ++game.player_score;
-        serve(game, 5, game.serve_x_speed);
+        serve_after_point(game, 5, game.serve_x_speed);
     }
 }
 
@@ -107,7 +113,7 @@ void score_goal_on_right(Game& game)
 {
     if (game.ball->x > static_cast<float>(game.screen_width - 5)) {
         ++game.computer_score;
-        serve(game, static_cast<int>(game.screen_width - 5), -game.serve_x_speed);
+        serve_after_point(game, static_cast<int>(game.screen_width - 5), -game.serve_x_speed);
     }
 }
 

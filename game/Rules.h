@@ -12,8 +12,9 @@
 
 namespace tovo {
 
-// Moves the player's bat one pixel the held way (player_direction), between
-// y = 1 and its lowest top; a still bat is brought back between them too.
+// Moves the player's bat one pixel in the held direction (player_direction),
+// between y = 1 and its lowest top; a still bat is brought back between them
+// too.
 void move_player_bat(Game& game);
 
 // While the ball moves left and is within reach (difficulty eighths of the
@@ -28,9 +29,15 @@ void bounce_off_top_wall(Game& game);
 // screen_height - height - 2 and turned.
 void bounce_off_bottom_wall(Game& game);
 
+// Starts the ball from (x, y), visible, with the given horizontal speed and
+// serve_y_speed downwards, moving every 20 ms. The first serve of a game is
+// this alone; later serves come after a point (score_goal_on_left and
+// score_goal_on_right).
+void serve_ball_from(Game& game, int x, int y, float x_velocity);
+
 // A ball whose x is below 2 is a point for the player, served again from the
-// left. A serve stops the ball, pauses the whole game 2 s, then starts the
-// ball from the edge at a height of rand() modulo screen_height, downwards.
+// left. A serve after a point stops the ball, pauses the whole game 2 s, then
+// starts the ball from the edge at a height of rand() modulo screen_height.
 void score_goal_on_left(Game& game);
 
 // A ball whose x is beyond screen_width - 5 is a point for the computer,

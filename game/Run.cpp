@@ -1,12 +1,15 @@
+// A whole run: the usage or the version for --help and --version, otherwise
+// start-up, the frame loop and shutdown, with the run's game and platform.
 #include "Run.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "FrameLoop.h"  // Required for: play, shut_down
+#include "FrameLoop.h"  // Required for: play
 #include "GameState.h"
-#include "StartUp.h"    // Required for: the command line, start_up
+#include "Platform.h"
+#include "StartUp.h"    // Required for: the command line, start_up, shut_down
 
 namespace tovo {
 
@@ -38,11 +41,12 @@ int run_game(int argc, char** argv)
         return answer(request);
     }
     Game game;
-    if (!start_up(game, argc, argv)) {
+    Platform platform;
+    if (!start_up(game, platform, argc, argv)) {
         return 1;
     }
-    play(game);
-    shut_down(game);
+    play(game, platform);
+    shut_down(game, platform);
     return 0;
 }
 

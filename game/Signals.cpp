@@ -1,3 +1,4 @@
+// The hang-up and quit signals routed to SIGTERM, and given back.
 #include "Signals.h"
 
 namespace tovo {

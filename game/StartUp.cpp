@@ -1,13 +1,15 @@
+// Start-up and shutdown: the command line, the usage and the version, SDL,
+// the window, the pictures, the failure lines, and the release of it all.
 #include "StartUp.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
 
-#include "FrameLoop.h"    // Required for: shut_down
 #include "KzBmp.h"        // Required for: load_display_bmp
 #include "KzNumeric.h"    // Required for: wrap_to_unsigned
-#include "Signals.h"      // Required for: route_stop_signals
+#include "Rules.h"        // Required for: serve_ball_from
+#include "Signals.h"      // Required for: route_stop_signals, restore_stop_signals
 #include "TovoVersion.h"  // Required for: TOVO_VERSION
 
 namespace tovo {
@@ -20,32 +22,33 @@ const char* const caption = "Tovo";
 
 // Reports what failed with SDL's reason, and a note after it, then releases
 // whatever start-up has made so far.
-bool fail(Game& game, const char* what, const char* note = "")
+bool fail(Game& game, Platform& platform, const char* what, const char* note = "")
 {
     std::fprintf(stderr, "tovo: %s: %s%s\n", what, SDL_GetError(), note);
-    shut_down(game);
+    shut_down(game, platform);
     return false;
 }
 
 // Reports a picture that could not be loaded, with SDL's reason. A file that
 // cannot even be opened is most often a game started from another folder: the
 // line then says where the game looks for its files.
-bool fail_picture(Game& game, const char* file)
+bool fail_picture(Game& game, Platform& platform, const char* file)
 {
     std::FILE* opened = std::fopen(file, "rb");
     if (opened == nullptr) {
-        return fail(game, file, " (tovo loads its files from the current folder)");
+        return fail(game, platform, file, " (tovo loads its files from the current folder)");
     }
     std::fclose(opened);
-    return fail(game, file);
+    return fail(game, platform, file);
 }
 
 // Reports a picture outside the game's limits, then releases what start-up
 // has made so far.
-bool fail_limit(Game& game, const char* file, const char* rule, Uint32 limit)
+bool fail_limit(Game& game, Platform& platform, const char* file, const char* rule,
+                Uint32 limit)
 {
     std::fprintf(stderr, "tovo: %s: %s %u pixels high\n", file, rule, static_cast<unsigned>(limit));
-    shut_down(game);
+    shut_down(game, platform);
     return false;
 }
 
@@ -166,15 +169,16 @@ Sint32 difficulty_from_command_line(int argc, char** argv)
     return difficulty;
 }
 
-bool start_up(Game& game, int argc, char** argv)
+bool start_up(Game& game, Platform& platform, int argc, char** argv)
 {
     game = Game();
+    platform = Platform();
     game.difficulty = difficulty_from_command_line(argc, argv);
 
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
-        return fail(game, "SDL_Init");
+        return fail(game, platform, "SDL_Init");
     }
-    route_stop_signals(game.signals);
+    route_stop_signals(platform.signals);
     // The game plays no sound: a machine without a sound device plays all the same.
     SDL_InitSubSystem(SDL_INIT_AUDIO);
     // A desktop gamepad steers with its hat and stick: their events, like
@@ -187,50 +191,66 @@ bool start_up(Game& game, int argc, char** argv)
     game.screen = SDL_SetVideoMode(static_cast<int>(game.screen_width),
                                    static_cast<int>(game.screen_height), 0, 0);
     if (game.screen == nullptr) {
-        return fail(game, "SDL_SetVideoMode 320x240");
+        char call[64];
+        std::snprintf(call, sizeof call, "SDL_SetVideoMode %ux%u",
+                      static_cast<unsigned>(game.screen_width),
+                      static_cast<unsigned>(game.screen_height));
+        return fail(game, platform, call);
     }
 
     game.board = kz::load_display_bmp("board.bmp");
     if (game.board == nullptr) {
-        return fail_picture(game, "board.bmp");
+        return fail_picture(game, platform, "board.bmp");
     }
 
     game.font = std::make_unique<KzFont>("vera.bmp", "vera.dat");
     if (!game.font->is_loaded()) {
-        return fail_picture(game, "vera.bmp");
+        return fail_picture(game, platform, "vera.bmp");
     }
 
     game.ball = load_sprite("ball.bmp");
     if (!game.ball->is_loaded()) {
-        return fail_picture(game, "ball.bmp");
+        return fail_picture(game, platform, "ball.bmp");
     }
     if (!fits_between_walls(game, *game.ball, 2)) {
-        return fail_limit(game, "ball.bmp", "the ball must be at most", game.screen_height - 2);
+        return fail_limit(game, platform, "ball.bmp", "the ball must be at most", game.screen_height - 2);
     }
     // The first serve, made as the ball is created: no pause, no random height.
-    game.ball->set_velocities(game.serve_x_speed, game.serve_y_speed);
-    game.ball->set_auto_move(20);
-    game.ball->set_world_position(5, 5);
+    serve_ball_from(game, 5, 5, game.serve_x_speed);
 
     game.player_bat = load_sprite("bat.bmp");
     if (!game.player_bat->is_loaded()) {
-        return fail_picture(game, "bat.bmp");
+        return fail_picture(game, platform, "bat.bmp");
     }
     if (!fits_between_walls(game, *game.player_bat, 1)) {
-        return fail_limit(game, "bat.bmp", "the bat must be at most", game.screen_height - 1);
+        return fail_limit(game, platform, "bat.bmp", "the bat must be at most", game.screen_height - 1);
     }
     game.player_bat->set_world_position(static_cast<int>(game.screen_width - 40),
                                         game.player_bat_y);
 
     game.computer_bat = load_sprite("bat.bmp");
     if (!game.computer_bat->is_loaded()) {
-        return fail_picture(game, "bat.bmp");
+        return fail_picture(game, platform, "bat.bmp");
     }
     game.computer_bat->set_world_position(40, game.computer_bat_y);
 
     game.bat_half_height = game.computer_bat->get_height() / 2;
     game.quit = false;
     return true;
+}
+
+void shut_down(Game& game, Platform& platform)
+{
+    SDL_FreeSurface(game.board);
+    game.board = nullptr;
+    // The font and the sprites own surfaces: they go while SDL is still up.
+    game.font.reset();
+    game.ball.reset();
+    game.player_bat.reset();
+    game.computer_bat.reset();
+    restore_stop_signals(platform.signals);
+    SDL_Quit();
+    game.screen = nullptr;
 }
 
 }  // namespace tovo

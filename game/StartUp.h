@@ -1,12 +1,14 @@
-// Start-up: the command line (a game, or the usage or the version printed
-// instead), SDL, the window and the game's pictures, in a fixed order, and
-// the one line that a failing start-up prints.
+// Start-up and shutdown: the command line (a game, or the usage or the
+// version printed instead), SDL, the window and the game's pictures, in a
+// fixed order, the one line that a failing start-up prints, and the release
+// of what start-up made.
 #ifndef TOVO_START_UP_H
 #define TOVO_START_UP_H
 
 #include <cstdio>  // Required for: FILE
 
 #include "GameState.h"
+#include "Platform.h"  // Required for: Platform
 
 namespace tovo {
 
@@ -28,18 +30,22 @@ void print_version(std::FILE* out);
 // none), with a value below 0 taken as 1 and one above 8 as 8.
 Sint32 difficulty_from_command_line(int argc, char** argv);
 
-// Start-up in its fixed order: the state and the difficulty; SDL and the
-// routing of the hang-up and quit signals (Signals.h); joystick 0 with its
-// events on, the hidden cursor, the caption and the 320 x 240 video mode; the
-// board; the score font; the ball, which is set up for the first serve as it
-// is created (at (5, 5), no pause); the player's bat; the computer's bat and
+// Start-up in its fixed order: the state, the platform and the difficulty;
+// SDL and the routing of the hang-up and quit signals (Signals.h); joystick 0
+// with its events on, the hidden cursor, the caption and the video mode of
+// the screen's size; the board; the score font; the ball, served as it is
+// created (from (5, 5), no pause); the player's bat; the computer's bat and
 // the half height that it aims with. On failure prints one line on stderr
 // naming the call or file and the reason, releases what was made (shut_down)
 // and returns false. The files are read from the current folder; the line for
 // a picture that cannot be opened says so, for a player who started the game
 // from another folder:
 //   tovo: board.bmp: Couldn't open board.bmp (tovo loads its files from the current folder)
-bool start_up(Game& game, int argc, char** argv);
+bool start_up(Game& game, Platform& platform, int argc, char** argv);
+
+// Frees the board, the font and the sprites, gives the hang-up and quit
+// signals back their actions, then shuts SDL down.
+void shut_down(Game& game, Platform& platform);
 
 }  // namespace tovo
 

@@ -1,3 +1,5 @@
+// The collision geometry over plain boxes, and the scans of two frames' pixel
+// rows for a pair of opaque pixels.
 #include "KzCollision.h"
 
 #include <algorithm>  // Required for: std::max, std::min

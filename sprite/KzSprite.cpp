@@ -1,7 +1,10 @@
+// The sprite engine: loading and cutting the frames, position and motion,
+// timers, animation and its stack of saved settings, drawing and collisions.
 #include "KzSprite.h"
 
 #include "KzBmp.h"        // Required for: load_display_bmp
 #include "KzCollision.h"  // Required for: the box geometry and the pixel scans
+#include "KzMask.h"       // Required for: the collision masks and their scan
 #include "KzNumeric.h"    // Required for: the float-to-integer and wrapping conversions
 
 #include <algorithm>  // Required for: std::min
@@ -38,9 +41,9 @@ unsigned int frames_along(unsigned int count, int pixels)
     return std::min(at_least_one(count), most);
 }
 
-// A sprite's box for the collision tests: x and y truncated, a negative value
-// held at 0; the sums wrap modulo 2^32.
-kz::Box own_box(const KzSprite& sprite)
+// A sprite's box for the collision tests, as the sprite tested sees its own:
+// x and y truncated, a negative value held at 0; the sums wrap modulo 2^32.
+kz::Box box_held_at_zero(const KzSprite& sprite)
 {
     const Uint32 left = kz::float_to_unsigned(sprite.x);
     const Uint32 top = kz::float_to_unsigned(sprite.y);
@@ -48,9 +51,10 @@ kz::Box own_box(const KzSprite& sprite)
                    top + kz::wrap_to_unsigned(sprite.get_height())};
 }
 
-// The box of the other sprite of a collision test: get_x() and get_y() as
-// the same 32 bits unsigned, so that -1 wraps to 2^32 - 1.
-kz::Box box_of(const KzSprite& other)
+// A sprite's box for the collision tests, as the other sprite of a test is
+// seen: get_x() and get_y() as the same 32 bits unsigned, so that -1 wraps to
+// 2^32 - 1.
+kz::Box box_wrapped(const KzSprite& other)
 {
     const Uint32 left = kz::wrap_to_unsigned(other.get_x());
     const Uint32 top = kz::wrap_to_unsigned(other.get_y());
@@ -106,6 +110,8 @@ KzSprite::~KzSprite()
 
 void KzSprite::free_frames()
 {
+    delete[] masks;
+    masks = nullptr;
     if (frames == nullptr) {
         return;
     }
@@ -151,6 +157,7 @@ void KzSprite::initialize_sprite()
     animation_stack[0] = AnimationState{0, 0, 0, false, 0, 0};
     sheet = nullptr;
     frames = nullptr;
+    masks = nullptr;
     current_surface = nullptr;
     transparent_colour = map_display_colour(0, 0, 0);
     margin_x = 0;
@@ -180,6 +187,46 @@ void KzSprite::create_frames(unsigned int columns, unsigned int rows)
         }
     }
     set_currentFrame(current_frame);  // the frame shown is one of the new frames
+    build_masks();
+}
+
+void KzSprite::build_masks()
+{
+    delete[] masks;
+    masks = new kz::BitMask[frame_count];
+    for (Uint32 i = 0; frames != nullptr && i < frame_count; ++i) {
+        SDL_Surface* frame = frames[i];
+        // A frame without pixels, or one that cannot be read, keeps an empty
+        // mask, which meets nothing.
+        if (frame == nullptr || SDL_LockSurface(frame) != 0) {
+            continue;
+        }
+        if (frame->pixels != nullptr) {
+            const int bytes = frame->format->BytesPerPixel;
+            masks[i] = kz::make_mask(pixel_rows(frame, 0, 0, transparent_colour), bytes,
+                                     kz::wrap_to_unsigned(frame->w),
+                                     kz::wrap_to_unsigned(frame->h));
+        }
+        SDL_UnlockSurface(frame);
+    }
+}
+
+const kz::BitMask* KzSprite::shown_mask() const
+{
+    if (masks == nullptr || frames == nullptr || current_surface == nullptr) {
+        return nullptr;
+    }
+    // The shown surface is frames[current_frame] except while an animation
+    // hook runs a step ahead of it, or after a subclass chose it itself.
+    if (current_frame < frame_count && frames[current_frame] == current_surface) {
+        return &masks[current_frame];
+    }
+    for (Uint32 i = 0; i < frame_count; ++i) {
+        if (frames[i] == current_surface) {
+            return &masks[i];
+        }
+    }
+    return nullptr;
 }
 
 SDL_Surface* KzSprite::cut_frame(SDL_Surface* display, Uint32 column, Uint32 row) const
@@ -334,6 +381,7 @@ void KzSprite::set_transparent_colour(int red, int green, int blue)
             SDL_SetColorKey(frames[i], colour_key_flags, transparent_colour);
         }
     }
+    build_masks();
 }
 
 bool KzSprite::is_on_screen(unsigned int dx, unsigned int dy)
@@ -591,7 +639,7 @@ bool KzSprite::bb_collision(KzSprite* other)
     if (!is_visible() || !other->is_visible()) {
         return false;
     }
-    return kz::boxes_meet(own_box(*this), box_of(*other));
+    return kz::boxes_meet(box_held_at_zero(*this), box_wrapped(*other));
 }
 
 bool KzSprite::bb_80_collision(KzSprite* other)
@@ -601,9 +649,9 @@ bool KzSprite::bb_80_collision(KzSprite* other)
     }
     // Moved inward on the wrapped values: an other sprite at a small negative
     // position keeps a correct inset edge as long as that edge is not below 0.
-    const kz::Box mine = kz::inset(own_box(*this), kz::wrap_to_unsigned(margin_x),
+    const kz::Box mine = kz::inset(box_held_at_zero(*this), kz::wrap_to_unsigned(margin_x),
                                    kz::wrap_to_unsigned(margin_y));
-    const kz::Box theirs = kz::inset(box_of(*other), kz::wrap_to_unsigned(other->margin_x),
+    const kz::Box theirs = kz::inset(box_wrapped(*other), kz::wrap_to_unsigned(other->margin_x),
                                      kz::wrap_to_unsigned(other->margin_y));
     return kz::boxes_meet(mine, theirs);
 }
@@ -613,7 +661,8 @@ bool KzSprite::pp_slow_collision(KzSprite* other)
     if (!is_visible() || !other->is_visible()) {
         return false;
     }
-    const std::optional<kz::Overlap> found = kz::overlap(own_box(*this), box_of(*other));
+    const std::optional<kz::Overlap> found =
+        kz::overlap(box_held_at_zero(*this), box_wrapped(*other));
     if (!found) {
         return false;
     }
@@ -637,7 +686,8 @@ bool KzSprite::pp_collision(KzSprite* other)
     if (!is_visible() || !other->is_visible()) {
         return false;
     }
-    const std::optional<kz::Overlap> found = kz::overlap(own_box(*this), box_of(*other));
+    const std::optional<kz::Overlap> found =
+        kz::overlap(box_held_at_zero(*this), box_wrapped(*other));
     if (!found) {
         return false;
     }
@@ -674,6 +724,25 @@ bool KzSprite::pp_collision(KzSprite* other)
     SDL_UnlockSurface(my_frame);
     SDL_UnlockSurface(their_frame);
     return hit;
+}
+
+bool KzSprite::mask_collision(KzSprite* other)
+{
+    if (!is_visible() || !other->is_visible()) {
+        return false;
+    }
+    const std::optional<kz::Overlap> found =
+        kz::overlap(box_held_at_zero(*this), box_wrapped(*other));
+    if (!found) {
+        return false;
+    }
+    const kz::BitMask* mine = shown_mask();
+    const kz::BitMask* theirs = other->shown_mask();
+    // As in pp_collision, frames of different pixel sizes are not compared.
+    if (mine == nullptr || theirs == nullptr || mine->bytes_per_pixel != theirs->bytes_per_pixel) {
+        return false;
+    }
+    return kz::masks_meet(*mine, *theirs, *found);
 }
 
 Uint32 KzSprite::get_pixel_32(unsigned int column, unsigned int row)

@@ -25,6 +25,10 @@
 
 #include "KzExport.h"  // Required for: KZ_API
 
+namespace kz {
+struct BitMask;  // a frame's collision mask, internal to the library
+}
+
 // One saved animation setting of a sprite.
 struct AnimationState {
     Uint32 frame;                  // current_frame at the time of the push
@@ -160,6 +164,13 @@ public:
     bool pp_slow_collision(KzSprite* other);
     // The same for any pixel size, on both frames locked once; false when a lock fails.
     bool pp_collision(KzSprite* other);
+    // pp_collision's answer, with its boxes, positions and visibility rules, read
+    // from the frames' collision masks: no lock, no allocation, a machine word
+    // of each mask at a time. Each frame has a mask of one bit per pixel, set
+    // where the pixel is not the transparent colour, built when the frames are
+    // cut and again by set_transparent_colour; it costs an eighth of a byte per
+    // pixel, plus a word per row. Frames of different pixel sizes never meet.
+    bool mask_collision(KzSprite* other);
     // Pixel (column, row), unchecked, of a 4-byte current frame; otherwise the transparent colour.
     Uint32 get_pixel_32(unsigned int column, unsigned int row);
 
@@ -185,6 +196,10 @@ protected:
     // past the cells stay empty.
     void create_frames(unsigned int columns, unsigned int rows);
     void create_frames();
+    // Builds every frame's collision mask again from its pixels and the
+    // transparent colour; a subclass that changes the frames' pixels itself
+    // calls it afterwards.
+    void build_masks();
 
     static const int stack_size = 4;
 
@@ -218,8 +233,12 @@ protected:
     Sint32 margin_x;
 
 private:
-    // Releases every frame surface and the frame array.
+    // Releases every frame surface, the frame array and the masks.
     void free_frames();
+    // The mask of the frame shown (current_surface), or null when it has none.
+    const kz::BitMask* shown_mask() const;
+
+    kz::BitMask* masks;  // owned, frame_count entries: masks[i] is that of frames[i]
     // A new frame in the display format holding the sheet's cell (column, row).
     SDL_Surface* cut_frame(SDL_Surface* display, Uint32 column, Uint32 row) const;
 };

@@ -9,12 +9,28 @@
 
 namespace {
 
-const int icon_size = 48;
-// The player's bat near the right-hand edge line, the ball on its way there.
-const int bat_x = icon_size - 2 - 3 - 6;
-const int bat_y = (icon_size - 32) / 2;
-const int ball_x = 12;
-const int ball_y = 14;
+// Each pixel of the scene becomes a square of this side: 48 pixels show a
+// table of 48, 128 and 256 one of 64. Zero for a size that is not an icon's.
+int pixel_side(int size)
+{
+    switch (size) {
+    case 48:
+        return 1;
+    case 128:
+        return 2;
+    case 256:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+// The player's bat near the right-hand edge line of a table of side pixels,
+// the ball on its way there.
+int bat_x(int side) { return side - 2 - 3 - 6; }
+int bat_y(int side) { return (side - 32) / 2; }
+int ball_x(int side) { return side / 4; }
+int ball_y(int side) { return side * 14 / 48; }
 
 // Blits a picture of the game onto the table, black transparent as in the game.
 bool put(SDL_Surface* picture, SDL_Surface* table, int x, int y)
@@ -29,9 +45,10 @@ bool put(SDL_Surface* picture, SDL_Surface* table, int x, int y)
     return drawn;
 }
 
-RgbPicture pixels_of(SDL_Surface* surface)
+// The surface's pixels, each a square of scale x scale.
+RgbPicture pixels_of(SDL_Surface* surface, int scale)
 {
-    RgbPicture picture(surface->w, surface->h);
+    RgbPicture picture(surface->w * scale, surface->h * scale);
     const auto* row = static_cast<const Uint8*>(surface->pixels);
     for (int y = 0; y < surface->h; ++y, row += surface->pitch) {
         for (int x = 0; x < surface->w; ++x) {
@@ -42,7 +59,11 @@ RgbPicture pixels_of(SDL_Surface* surface)
                                      : Uint32{pixel[2]} | Uint32{pixel[1]} << 8 | Uint32{pixel[0]} << 16;
             Uint8 red, green, blue;
             SDL_GetRGB(value, surface->format, &red, &green, &blue);
-            picture.set(x, y, red, green, blue);
+            for (int dy = 0; dy < scale; ++dy) {
+                for (int dx = 0; dx < scale; ++dx) {
+                    picture.set(x * scale + dx, y * scale + dy, red, green, blue);
+                }
+            }
         }
     }
     return picture;
@@ -50,16 +71,23 @@ RgbPicture pixels_of(SDL_Surface* surface)
 
 }  // namespace
 
-bool write_icon(const std::string& path)
+bool write_icon(const std::string& path, int size)
 {
-    SDL_Surface* table = draw_board(icon_size, icon_size);
-    if (table == nullptr || !put(draw_bat(), table, bat_x, bat_y) ||
-        !put(draw_ball(), table, ball_x, ball_y)) {
+    const int scale = pixel_side(size);
+    if (scale == 0) {
+        std::fprintf(stderr, "make_icon: %s: no icon of %d pixels; the sizes are 48, 128 and 256\n",
+                     path.c_str(), size);
+        return false;
+    }
+    const int side = size / scale;
+    SDL_Surface* table = draw_board(side, side);
+    if (table == nullptr || !put(draw_bat(), table, bat_x(side), bat_y(side)) ||
+        !put(draw_ball(), table, ball_x(side), ball_y(side))) {
         std::fprintf(stderr, "make_icon: drawing %s: %s\n", path.c_str(), SDL_GetError());
         SDL_FreeSurface(table);
         return false;
     }
-    const RgbPicture picture = pixels_of(table);
+    const RgbPicture picture = pixels_of(table, scale);
     SDL_FreeSurface(table);
     std::string reason;
     if (!write_png(path, picture, reason)) {

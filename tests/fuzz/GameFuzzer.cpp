@@ -79,7 +79,7 @@ const std::string& good_file(int index)
 // Runs start-up with stderr caught in memory, so that its line can be
 // checked. Only the stdio stream is swapped: the sanitizers and libFuzzer
 // write to the descriptor, so a crash is still reported in full.
-bool start_up_caught(tovo::Game& game, int argc, char** argv, std::string& printed)
+bool start_up_caught(tovo::Game& game, tovo::Platform& platform, int argc, char** argv, std::string& printed)
 {
     char* buffer = nullptr;
     std::size_t length = 0;
@@ -89,7 +89,7 @@ bool start_up_caught(tovo::Game& game, int argc, char** argv, std::string& print
     }
     FILE* real_stderr = stderr;
     stderr = caught;
-    const bool started = tovo::start_up(game, argc, argv);
+    const bool started = tovo::start_up(game, platform, argc, argv);
     stderr = real_stderr;
     std::fclose(caught);
     printed.assign(buffer, length);
@@ -158,8 +158,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     test_clock::reset();
     tovo::Game game;
+    tovo::Platform platform;
     std::string printed;
-    const bool started = start_up_caught(game, argc, argv, printed);
+    const bool started = start_up_caught(game, platform, argc, argv, printed);
     fuzz::check(game.difficulty >= 0 && game.difficulty <= 8,
                 "difficulty " + std::to_string(game.difficulty) + " outside 0 to 8");
     if (started) {
@@ -167,9 +168,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::give_up(std::string("SDL_PushEvent: ") + SDL_GetError());
         }
         for (int frame = 0; frame < frames; ++frame) {
-            tovo::run_frame(game);
+            tovo::run_frame(game, platform);
         }
-        tovo::shut_down(game);
+        tovo::shut_down(game, platform);
     } else {
         check_failure_line(printed, file_names[index]);
     }

@@ -29,14 +29,14 @@ protected:
             if (frame == 20) {
                 game.ball->x = 1.0f;
             }
-            tovo::run_frame(game);
+            tovo::run_frame(game, platform);
             std::ostringstream line;
             line << frame << " at " << test_clock::now() - start_ticks << ": ball "
                  << game.ball->x << ", " << game.ball->y << " bat " << game.player_bat->get_y()
                  << " score " << game.player_score;
             trace.push_back(line.str());
         }
-        tovo::shut_down(game);
+        tovo::shut_down(game, platform);
         started = false;
         return trace;
     }

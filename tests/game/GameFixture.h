@@ -38,7 +38,7 @@ protected:
     void TearDown() override
     {
         if (started) {
-            tovo::shut_down(game);
+            tovo::shut_down(game, platform);
         }
         EXPECT_EQ(chdir(previous_folder.c_str()), 0);
     }
@@ -93,7 +93,7 @@ protected:
             argv.push_back(&argument[0]);
         }
         argv.push_back(nullptr);
-        started = tovo::start_up(game, static_cast<int>(arguments.size()), argv.data());
+        started = tovo::start_up(game, platform, static_cast<int>(arguments.size()), argv.data());
         return started;
     }
 
@@ -140,11 +140,12 @@ protected:
     void frames(int count)
     {
         for (int i = 0; i < count; ++i) {
-            tovo::run_frame(game);
+            tovo::run_frame(game, platform);
         }
     }
 
     tovo::Game game;
+    tovo::Platform platform;
     bool started = false;
     std::string folder;
     std::string previous_folder;

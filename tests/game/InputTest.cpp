@@ -54,17 +54,26 @@ protected:
         ASSERT_TRUE(start());
     }
 
+    // Runs one frame and gives how far it moved the player's bat: -1 up,
+    // 0 still, +1 down (the bat is far from its limits in these tests).
+    int bat_move_in_a_frame()
+    {
+        const int before = game.player_bat->get_y();
+        frames(1);
+        return game.player_bat->get_y() - before;
+    }
+
     // The frame loop, which must end by itself once quit is pressed.
     void play_until_quit()
     {
         const Watchdog watchdog("play() after the quit button", std::chrono::seconds(10));
-        tovo::play(game);
+        tovo::play(game, platform);
     }
 };
 
 TEST_F(InputTest, TheLatestPressDecidesAndAReleaseStopsOnlyItsOwnWay)
 {
-    // Each row: the event, then the direction after the frame that takes it.
+    // Each row: the event, then the bat's move in the frame that takes it.
     const struct {
         Uint8 type;
         Uint8 button;
@@ -80,8 +89,7 @@ TEST_F(InputTest, TheLatestPressDecidesAndAReleaseStopsOnlyItsOwnWay)
     int row = 0;
     for (const auto& step : script) {
         push_button(step.type, step.button);
-        frames(1);
-        EXPECT_EQ(game.player_direction, step.direction) << "row " << row;
+        EXPECT_EQ(bat_move_in_a_frame(), step.direction) << "row " << row;
         EXPECT_FALSE(game.quit);
         ++row;
     }
@@ -91,20 +99,16 @@ TEST_F(InputTest, EventsQueuedTogetherArriveInSuccessiveFrames)
 {
     press(0);
     press(4);
-    frames(1);
-    EXPECT_EQ(game.player_direction, -1);
-    frames(1);
-    EXPECT_EQ(game.player_direction, +1);
+    EXPECT_EQ(bat_move_in_a_frame(), -1);
+    EXPECT_EQ(bat_move_in_a_frame(), +1);
 }
 
 TEST_F(InputTest, OtherEventsAreConsumedWithoutEffect)
 {
     press_key(SDLK_a);
     press(4);
-    frames(1);
-    EXPECT_EQ(game.player_direction, 0) << "the key took this frame's event";
-    frames(1);
-    EXPECT_EQ(game.player_direction, +1);
+    EXPECT_EQ(bat_move_in_a_frame(), 0) << "the key took this frame's event";
+    EXPECT_EQ(bat_move_in_a_frame(), +1);
 }
 
 TEST_F(InputTest, TheQuitButtonFinishesItsFrameThenEndsTheLoop)
@@ -155,11 +159,9 @@ TEST_F(InputTest, TheGamepadsHatSteersTheBatDiagonalsIncluded)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         push_hat(c.position);
-        frames(1);
-        EXPECT_EQ(game.player_direction, c.direction);
+        EXPECT_EQ(bat_move_in_a_frame(), c.direction);
         push_hat(SDL_HAT_CENTERED);
-        frames(1);
-        EXPECT_EQ(game.player_direction, 0) << "centred";
+        EXPECT_EQ(bat_move_in_a_frame(), 0) << "centred";
     }
 }
 
@@ -174,32 +176,26 @@ TEST_F(InputTest, TheGamepadsStickSteersTheBatBeyondItsDeadZone)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         push_stick(c.value);
-        frames(1);
-        EXPECT_EQ(game.player_direction, c.direction);
+        EXPECT_EQ(bat_move_in_a_frame(), c.direction);
         push_stick(0);
-        frames(1);
-        EXPECT_EQ(game.player_direction, 0) << "centred";
+        EXPECT_EQ(bat_move_in_a_frame(), 0) << "centred";
     }
 }
 
 TEST_F(InputTest, AHatTurnedStraightFromUpToDownActsInOneFrame)
 {
     push_hat(SDL_HAT_UP);
-    frames(1);
-    EXPECT_EQ(game.player_direction, -1);
+    EXPECT_EQ(bat_move_in_a_frame(), -1);
     // Two pad events from one queued event (a release of up, a press of
     // down), both in this frame; the key queued behind them waits its turn.
     push_hat(SDL_HAT_DOWN);
     press_key(SDLK_UP);
-    frames(1);
-    EXPECT_EQ(game.player_direction, +1);
-    frames(1);
-    EXPECT_EQ(game.player_direction, -1);
+    EXPECT_EQ(bat_move_in_a_frame(), +1);
+    EXPECT_EQ(bat_move_in_a_frame(), -1);
     // The hat is still down: centring it releases down, which stops nothing
     // while the bat goes up.
     push_hat(SDL_HAT_CENTERED);
-    frames(1);
-    EXPECT_EQ(game.player_direction, -1);
+    EXPECT_EQ(bat_move_in_a_frame(), -1);
 }
 
 TEST_F(InputTest, KeysAndTheGamepadFollowOneRuleTheLatestPressDecides)
@@ -234,7 +230,7 @@ TEST_F(InputTest, KeysAndTheGamepadFollowOneRuleTheLatestPressDecides)
     };
     for (const auto& sequence : sequences) {
         SCOPED_TRACE(sequence.name);
-        tovo::shut_down(game);
+        tovo::shut_down(game, platform);
         ASSERT_TRUE(start()) << "a fresh game: the bat still, hat and stick centred";
         int row = 0;
         for (const Step& step : sequence.steps) {
@@ -258,8 +254,7 @@ TEST_F(InputTest, KeysAndTheGamepadFollowOneRuleTheLatestPressDecides)
                 release(static_cast<Uint8>(step.value));
                 break;
             }
-            frames(1);
-            EXPECT_EQ(game.player_direction, step.direction) << "step " << row;
+            EXPECT_EQ(bat_move_in_a_frame(), step.direction) << "step " << row;
             ++row;
         }
     }

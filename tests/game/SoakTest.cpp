@@ -110,7 +110,7 @@ TEST_F(SoakTest, AHundredThousandFramesKeepTheRulesAndTheHeap)
         const Sint32 player_before = game.player_score;
         const Sint32 computer_before = game.computer_score;
         const float x_velocity_before = game.ball->x_velocity;
-        tovo::run_frame(game);
+        tovo::run_frame(game, platform);
         ASSERT_TRUE(rules_hold(player_before, computer_before)) << "frame " << frame;
         ASSERT_FALSE(game.quit) << "frame " << frame;
         const bool point = game.player_score + game.computer_score != player_before + computer_before;

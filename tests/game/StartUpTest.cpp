@@ -244,7 +244,7 @@ TEST_F(StartUpTest, PicturesTooTallForTheTableAreRefused)
         const std::string said = testing::internal::GetCapturedStderr();
         if (c.accepted) {
             EXPECT_EQ(said, "");
-            shut_down(game);
+            shut_down(game, platform);
             started = false;
         } else {
             EXPECT_NE(said.find(c.name), std::string::npos) << said;
@@ -267,7 +267,7 @@ TEST_F(StartUpTest, ARunThatCannotStartExitsWithStatusOne)
 TEST_F(StartUpTest, ShutdownFreesTheBoardAndTheSpritesAndStopsSdl)
 {
     ASSERT_TRUE(start());
-    shut_down(game);
+    shut_down(game, platform);
     started = false;
     EXPECT_EQ(game.board, nullptr);
     EXPECT_EQ(game.ball, nullptr);

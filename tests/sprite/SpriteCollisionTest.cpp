@@ -1,4 +1,5 @@
-// The box tests, the pixel tests, get_pixel_32 and the surface locks they take.
+// The box tests, the pixel tests, the mask test, get_pixel_32 and the surface
+// locks they take.
 #include <dlfcn.h>
 
 #include <functional>
@@ -269,6 +270,10 @@ TEST_P(SpriteCollisionTest, PlacementsThatMatter)
             EXPECT_EQ(log.calls, expected);
             EXPECT_EQ(mine->shown_surface()->locked, 0);
             EXPECT_EQ(theirs->shown_surface()->locked, 0);
+            // The masks give the same answer and lock nothing.
+            log.calls.clear();
+            EXPECT_EQ(mine->mask_collision(theirs.get()), c.pixel);
+            EXPECT_EQ(log.calls, Calls{});
         }
     }
 }
@@ -285,6 +290,7 @@ TEST_P(SpriteCollisionTest, AnInvisibleSpriteCollidesWithNothingAndNothingIsLock
         EXPECT_FALSE(mine->bb_80_collision(theirs.get()));
         EXPECT_FALSE(mine->pp_slow_collision(theirs.get()));
         EXPECT_FALSE(mine->pp_collision(theirs.get()));
+        EXPECT_FALSE(mine->mask_collision(theirs.get()));
         EXPECT_EQ(log.calls, Calls{});
         hidden->make_visible();
     }
@@ -309,6 +315,7 @@ TEST_P(SpriteCollisionTest, EachPixelIsTestedAgainstItsOwnSpritesKey)
         theirs->set_transparent_colour(c.their_key.red, c.their_key.green, c.their_key.blue);
         EXPECT_EQ(mine->pp_collision(theirs.get()), c.hit);
         EXPECT_EQ(mine->pp_slow_collision(theirs.get()), slow(c.hit));
+        EXPECT_EQ(mine->mask_collision(theirs.get()), c.hit);
     }
 }
 
@@ -325,6 +332,7 @@ TEST_P(SpriteCollisionTest, PixelTestsUseTheCurrentFrames)
             const bool both_opaque = my_frame == 1 && their_frame == 1;
             EXPECT_EQ(mine->pp_collision(theirs.get()), both_opaque) << my_frame << their_frame;
             EXPECT_EQ(mine->pp_slow_collision(theirs.get()), slow(both_opaque));
+            EXPECT_EQ(mine->mask_collision(theirs.get()), both_opaque);
         }
     }
 }
@@ -407,6 +415,8 @@ TEST_P(SpriteCollisionTest, ASpriteWithoutAPictureHasNoPixelsToTest)
     EXPECT_FALSE(missing.pp_collision(whole.get()));
     EXPECT_FALSE(whole->pp_slow_collision(&missing));
     EXPECT_FALSE(missing.pp_slow_collision(whole.get()));
+    EXPECT_FALSE(whole->mask_collision(&missing));
+    EXPECT_FALSE(missing.mask_collision(whole.get()));
     EXPECT_EQ(missing.get_pixel_32(0, 0), SDL_MapRGB(screen->format, 0, 0, 0)) << "the key";
     EXPECT_EQ(log.calls, Calls{});
 }
@@ -428,6 +438,8 @@ TEST_P(SpriteCollisionTest, FramesOfAnotherPixelSizeAreNotCompared)
         EXPECT_FALSE(old_depth->pp_collision(new_depth.get()));
         EXPECT_FALSE(new_depth->pp_collision(old_depth.get()));
         EXPECT_EQ(log.calls.size(), 8u);
+        EXPECT_FALSE(old_depth->mask_collision(new_depth.get()));
+        EXPECT_FALSE(new_depth->mask_collision(old_depth.get()));
         EXPECT_EQ(old_depth->shown_surface()->locked, 0);
         EXPECT_EQ(new_depth->shown_surface()->locked, 0);
     }
@@ -533,12 +545,103 @@ TEST_P(SpriteCollisionTest, PixelTestsAgreeWithAPlainReferenceOnRandomSprites)
                          << sprites[1]->x << ", " << sprites[1]->y << ")");
             ASSERT_EQ(sprites[0]->pp_collision(sprites[1].get()), expected);
             ASSERT_EQ(sprites[0]->pp_slow_collision(sprites[1].get()), slow(expected));
+            ASSERT_EQ(sprites[0]->mask_collision(sprites[1].get()), expected);
             ++(expected ? hits : misses);
         }
     }
     // The placements reach both answers often enough to mean something.
     EXPECT_GT(hits, 300);
     EXPECT_GT(misses, 300);
+}
+
+}  // namespace
+
+namespace {
+
+// Sheets of several frames whose pixels are the four colours at random, with
+// random densities of the key.
+TEST_P(SpriteCollisionTest, MaskCollisionAnswersAsPpCollisionOnRandomPairs)
+{
+    std::mt19937 random(977u + static_cast<unsigned>(GetParam()));
+    const auto below = [&random](int count) {
+        return static_cast<int>(random() % static_cast<unsigned>(count));
+    };
+    const Rgb colours[] = {black, magenta, white, green};
+    std::vector<Sprite> sprites;
+    for (int made = 0; made < 10; ++made) {
+        const int width = 1 + below(150);  // one to three machine words and more
+        const int height = 1 + below(12);
+        const int columns = 1 + below(3);
+        const int rows = 1 + below(2);
+        const int keyed = below(10);  // tenths of the pixels in black
+        const std::string path = folder + "/sheet" + std::to_string(made) + ".bmp";
+        fixtures::write_bmp(path, width * columns, height * rows, [&](int, int) {
+            return below(10) < keyed ? black : colours[1 + below(3)];
+        });
+        sprites.push_back(std::make_unique<SpriteProbe>(path.c_str(), static_cast<unsigned>(columns),
+                                                        static_cast<unsigned>(rows)));
+        ASSERT_TRUE(sprites.back()->is_loaded());
+    }
+    // Near the screen mostly, with fractions; sometimes far off on either side.
+    const auto position = [&](int near) {
+        const float far[] = {-1.0e9f, -70000.5f, -2.0f, -1.0f, -0.5f, 4.0e9f, 2147483648.0f, 1.0e6f};
+        if (below(8) == 0) {
+            return far[below(8)];
+        }
+        return static_cast<float>(below(near) - near / 5) + static_cast<float>(below(4)) * 0.3f;
+    };
+    int hits = 0;
+    int misses = 0;
+    for (int round = 0; round < 6000; ++round) {
+        SpriteProbe& mine = *sprites[static_cast<size_t>(below(10))];
+        SpriteProbe& theirs = *sprites[static_cast<size_t>(below(10))];
+        for (SpriteProbe* sprite : {&mine, &theirs}) {
+            sprite->x = position(200);
+            sprite->y = position(30);
+            sprite->set_currentFrame(static_cast<unsigned>(below(6)));
+            sprite->set_visibility(below(10) != 0);
+            if (below(20) == 0) {  // a new key, which the masks follow
+                const Rgb key = colours[below(4)];
+                sprite->set_transparent_colour(key.red, key.green, key.blue);
+            }
+            if (below(20) == 0) {  // run-length encoded from now on
+                sprite->draw();
+            }
+        }
+        const bool expected = mine.pp_collision(&theirs);
+        ASSERT_EQ(mine.mask_collision(&theirs), expected)
+            << "round " << round << ": " << mine.get_width() << "x" << mine.get_height() << " at ("
+            << mine.x << ", " << mine.y << "), " << theirs.get_width() << "x" << theirs.get_height()
+            << " at (" << theirs.x << ", " << theirs.y << ")";
+        ++(expected ? hits : misses);
+    }
+    // Both answers come up often enough to mean something.
+    EXPECT_GT(hits, 300);
+    EXPECT_GT(misses, 300);
+}
+
+// A subclass's animation hook runs while current_frame already names the next
+// frame and the frame shown is still the last one; a subclass may also choose
+// the frame number itself. The mask test follows the frame shown, as
+// pp_collision does.
+TEST_P(SpriteCollisionTest, MaskCollisionTestsTheFrameShown)
+{
+    // Frame 0 opaque, frame 1 transparent.
+    const auto first_opaque = [](int frame, int, int) { return frame == 0 ? white : black; };
+    Sprite mine = make(4, 4, 0, 0, first_opaque, 2);
+    Sprite theirs = make(4, 4, 0, 0, first_opaque, 2);
+    int checked = 0;
+    mine->during_animation = [&](SpriteProbe& self) {
+        EXPECT_EQ(self.mask_collision(theirs.get()), self.pp_collision(theirs.get()));
+        EXPECT_TRUE(self.mask_collision(theirs.get())) << "frame 0 is still shown";
+        ++checked;
+    };
+    mine->animate();  // from frame 0 to frame 1
+    EXPECT_EQ(checked, 1);
+    EXPECT_FALSE(mine->mask_collision(theirs.get()));
+    mine->choose_frame(0);  // the number changes, the frame shown does not
+    EXPECT_EQ(mine->mask_collision(theirs.get()), mine->pp_collision(theirs.get()));
+    EXPECT_FALSE(mine->mask_collision(theirs.get()));
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+// The platform of a run: what stands between the play code and the machine
+// it runs on. The run owns it and hands it to start-up (StartUp.h), to the
+// input step of each frame (Input.h) and to shutdown; the state of play
+// (GameState.h) holds nothing of it.
+#ifndef TOVO_PLATFORM_H
+#define TOVO_PLATFORM_H
+
+#include "DesktopPad.h"  // Required for: DesktopPad
+#include "Signals.h"     // Required for: RoutedSignals
+
+namespace tovo {
+
+struct Platform {
+    DesktopPad desktop_pad;  // the keyboard, the window and a gamepad as the pad
+    RoutedSignals signals;   // routed by start-up after SDL_Init, restored by shutdown
+};
+
+}  // namespace tovo
+
+#endif

@@ -1,0 +1,66 @@
+// KzMask: collision bit masks of frames, and the scan of two masks' overlap a
+// machine word at a time, as free functions over plain values.
+//
+// Nothing here knows a sprite or a surface: the sprite builds one mask per
+// frame from the frame's locked pixels, and keeps its own rules (visibility,
+// boxes, which frame is shown) around the scan.
+//
+// NOTES
+//   - A mask holds one bit per pixel, set where the pixel differs from the
+//     key. Column c of a row is bit c % W of the row's word c / W, where W is
+//     the width of a MaskWord, the machine's word: 64 bits on x86-64 and
+//     AArch64, 32 on 32-bit ARM.
+//   - Memory: each row takes its own whole words plus one zero word, and the
+//     mask one more zero word before its first row, (ceil(width / W) + 1) x
+//     height + 1 words in all: an eighth of a byte per pixel, plus a word
+//     per row.
+//   - The zero words let the scan read one word beyond either end of a row
+//     without a test, so that the inner loop is loads, shifts and ANDs alone.
+//   - The scan works in integer registers, with no vector unit, so that every
+//     processor, ARMv5 included, has the same speed shape: one word of each
+//     mask per W columns of a row.
+#ifndef KZ_MASK_H
+#define KZ_MASK_H
+
+#include <SDL/SDL.h>  // Required for: Uint32
+
+#include <cstddef>  // Required for: std::size_t
+#include <cstdint>  // Required for: std::uintptr_t
+#include <limits>   // Required for: std::numeric_limits
+#include <vector>   // Required for: std::vector
+
+#include "KzCollision.h"  // Required for: PixelRows, Overlap
+
+namespace kz {
+
+// The machine's word, the unit of the masks and of their scan.
+using MaskWord = std::uintptr_t;
+constexpr Uint32 mask_word_bits = std::numeric_limits<MaskWord>::digits;
+
+// One frame's mask. An empty one (no words) stands for a frame without
+// pixels, and meets nothing.
+struct BitMask {
+    Uint32 width = 0;
+    Uint32 height = 0;
+    int bytes_per_pixel = 0;     // of the frame it was built from
+    std::size_t stride = 0;      // words from the start of a row to the next
+    std::vector<MaskWord> words;  // the zero word, then row after row
+};
+
+// The mask of a width x height area of pixels of `bytes` bytes (1 to 4) each:
+// a bit for every pixel that differs from `pixels.key`.
+BitMask make_mask(PixelRows pixels, int bytes, Uint32 width, Uint32 height);
+
+// Whether the bit of (column, row) is set; false outside the mask.
+bool mask_at(const BitMask& mask, Uint32 column, Uint32 row);
+
+// Whether some spot of the overlap has its bit set in both masks: the
+// overlap's columns and rows from (my_column, my_row) in `mine` and from
+// (their_column, their_row) in `theirs`. An overlap that reaches past either
+// mask, or an empty mask, meets nothing. Takes no lock, allocates nothing,
+// calls nothing per row and stops at the first word that holds a hit.
+bool masks_meet(const BitMask& mine, const BitMask& theirs, const Overlap& overlap);
+
+}  // namespace kz
+
+#endif
