@@ -1,5 +1,7 @@
 // The cost of pp_collision, set against the two costs it cannot avoid: the
-// locks of the two frames and a scan of the overlap.
+// locks of the two frames and a scan of the overlap; and the cost of
+// mask_collision, set against pp_collision and against reading the two
+// masks once.
 //
 // Two keyed 256 x 256 frames, complementary checkerboards, overlap fully with
 // no hit, so that the whole rectangle is scanned. SDL run-length encodes a
@@ -11,7 +13,13 @@
 //   lock_pair     the two locks and two unlocks of the same frames alone;
 //   scan_floor    a plain loop over the same pixels copied to ordinary memory,
 //                 always built at -O3 (ScanFloor.cpp);
-//   game          the game's case: the ball against a bat, both drawn.
+//   memcmp_floor  memcmp row by row over as many bytes as the frames hold,
+//                 two equal copies, so that it reads them to the end;
+//   mask_collision the test on the frames' masks;
+//   mask_floor    a plain loop that reads the words of two such masks once,
+//                 packed here from the same pixels (ScanFloor.cpp);
+//   game, game_mask  the game's case, the ball against a bat, both drawn:
+//                 pp_collision and mask_collision.
 // The machine is shared and its speed swings by a factor of two and more from
 // one second to the next, and the load of others only ever adds time: each
 // benchmark runs many short repetitions, all shuffled together, and its
@@ -24,6 +32,7 @@
 #include <SDL/SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,7 +73,7 @@ Pictures& pictures()
 
 bool write_checkerboard(const std::string& path, int parity)
 {
-    return fixtures::save_bmp(path, frame_size, frame_size, [parity](int x, int y) {
+    return fixtures::try_write_bmp(path, frame_size, frame_size, [parity](int x, int y) {
         const Uint8 value = (x + y) % 2 == parity ? 255 : 0;  // white or the black key
         return fixtures::Rgb{value, value, value};
     });
@@ -154,16 +163,38 @@ void lock_round(SDL_Surface* mine, SDL_Surface* theirs)
     SDL_UnlockSurface(theirs);
 }
 
-// The scan floor: both frames' pixels copied to ordinary memory, row after
-// row with no padding, and scanned by the plain loop of ScanFloor.cpp. The
-// size is known only at run time, as it is to pp_collision.
+// A frame's pixels copied to ordinary memory, row after row with no padding.
+template <typename Pixel>
+std::vector<Pixel> copy(SDL_Surface* frame)
+{
+    const size_t row_length = static_cast<size_t>(frame->w);
+    std::vector<Pixel> pixels(row_length * static_cast<size_t>(frame->h));
+    SDL_LockSurface(frame);
+    for (int y = 0; y < frame->h; ++y) {
+        std::memcpy(&pixels[static_cast<size_t>(y) * row_length],
+                    static_cast<const Uint8*>(frame->pixels) + y * frame->pitch,
+                    row_length * sizeof(Pixel));
+    }
+    SDL_UnlockSurface(frame);
+    return pixels;
+}
+
+// The key of the checkerboards in the display's format.
+template <typename Pixel>
+Pixel black_key()
+{
+    return static_cast<Pixel>(SDL_MapRGB(SDL_GetVideoSurface()->format, 0, 0, 0));
+}
+
+// The scan floor: both frames' pixels copied to ordinary memory and scanned
+// by the plain loop of ScanFloor.cpp. The size is known only at run time, as
+// it is to pp_collision.
 template <typename Pixel>
 class Floor {
 public:
     explicit Floor(const Boards& b)
-        : mine(copy(b.mine->frame())), theirs(copy(b.theirs->frame())),
-          key(static_cast<Pixel>(SDL_MapRGB(SDL_GetVideoSurface()->format, 0, 0, 0))),
-          width(b.mine->get_width()), height(b.mine->get_height())
+        : mine(copy<Pixel>(b.mine->frame())), theirs(copy<Pixel>(b.theirs->frame())),
+          key(black_key<Pixel>()), width(b.mine->get_width()), height(b.mine->get_height())
     {
         benchmark::DoNotOptimize(width);
         benchmark::DoNotOptimize(height);
@@ -172,25 +203,85 @@ public:
     bool scan() const { return scan_floor(mine.data(), theirs.data(), key, width, height); }
 
 private:
-    static std::vector<Pixel> copy(SDL_Surface* frame)
-    {
-        const size_t row_length = static_cast<size_t>(frame->w);
-        std::vector<Pixel> pixels(row_length * static_cast<size_t>(frame->h));
-        SDL_LockSurface(frame);
-        for (int y = 0; y < frame->h; ++y) {
-            std::memcpy(&pixels[static_cast<size_t>(y) * row_length],
-                        static_cast<const Uint8*>(frame->pixels) + y * frame->pitch,
-                        row_length * sizeof(Pixel));
-        }
-        SDL_UnlockSurface(frame);
-        return pixels;
-    }
-
     std::vector<Pixel> mine;
     std::vector<Pixel> theirs;
     Pixel key;
     int width;
     int height;
+};
+
+// The memcmp floor: two equal copies of one frame's pixels, compared row by
+// row, so that every byte of both is read.
+template <typename Pixel>
+class MemcmpFloor {
+public:
+    explicit MemcmpFloor(const Boards& b)
+        : mine(copy<Pixel>(b.mine->frame())), again(mine),
+          row_bytes(static_cast<size_t>(b.mine->get_width()) * sizeof(Pixel)),
+          rows(static_cast<size_t>(b.mine->get_height()))
+    {
+        benchmark::DoNotOptimize(row_bytes);
+        benchmark::DoNotOptimize(rows);
+    }
+
+    bool scan() const
+    {
+        return memcmp_floor(reinterpret_cast<const Uint8*>(mine.data()),
+                            reinterpret_cast<const Uint8*>(again.data()), row_bytes, rows);
+    }
+
+private:
+    std::vector<Pixel> mine;
+    std::vector<Pixel> again;
+    size_t row_bytes;
+    size_t rows;
+};
+
+// The mask floor: a bit for every pixel of each frame that is not the key,
+// packed into machine words row after row, and read once by the plain loop of
+// ScanFloor.cpp.
+template <typename Pixel>
+class MaskFloor {
+public:
+    explicit MaskFloor(const Boards& b)
+        : words(words_for(b.mine->get_width())), rows(static_cast<size_t>(b.mine->get_height())),
+          mine(pack(b.mine->frame())), theirs(pack(b.theirs->frame()))
+    {
+        benchmark::DoNotOptimize(words);
+        benchmark::DoNotOptimize(rows);
+    }
+
+    bool scan() const { return mask_floor(mine.data(), theirs.data(), words, rows); }
+
+private:
+    static constexpr size_t word_bits = sizeof(std::uintptr_t) * 8;
+
+    static size_t words_for(int width)
+    {
+        return (static_cast<size_t>(width) + word_bits - 1) / word_bits;
+    }
+
+    std::vector<std::uintptr_t> pack(SDL_Surface* frame) const
+    {
+        const std::vector<Pixel> pixels = copy<Pixel>(frame);
+        const size_t width = static_cast<size_t>(frame->w);
+        const Pixel key = black_key<Pixel>();
+        std::vector<std::uintptr_t> bits(words * rows, 0);
+        for (size_t row = 0; row < rows; ++row) {
+            for (size_t column = 0; column < width; ++column) {
+                if (pixels[row * width + column] != key) {
+                    bits[row * words + column / word_bits] |= std::uintptr_t(1)
+                                                              << (column % word_bits);
+                }
+            }
+        }
+        return bits;
+    }
+
+    size_t words;
+    size_t rows;
+    std::vector<std::uintptr_t> mine;
+    std::vector<std::uintptr_t> theirs;
 };
 
 void pp_collision(benchmark::State& state)
@@ -217,32 +308,61 @@ void lock_pair(benchmark::State& state)
     }
 }
 
-template <typename Pixel>
-void run_scan_floor(benchmark::State& state, const Boards& b)
+void mask_collision(benchmark::State& state)
 {
-    const Floor<Pixel> floor(b);
+    Boards b;
+    if (!set_up(state, b, state.range(1) != 0)) {
+        return;
+    }
+    if (b.mine->mask_collision(b.theirs.get())) {
+        state.SkipWithError("the checkerboards' masks meet");
+        return;
+    }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(floor.scan());
-        benchmark::ClobberMemory();
+        benchmark::DoNotOptimize(b.mine->mask_collision(b.theirs.get()));
     }
 }
 
-void scan_floor(benchmark::State& state)
+// Runs one of the floors above, made from the never drawn boards at the
+// benchmark's depth.
+template <template <typename> class FloorOf>
+void run_floor(benchmark::State& state)
 {
     Boards b;
     if (!set_up(state, b, false)) {
         return;
     }
+    const auto run = [&state](const auto& floor) {
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(floor.scan());
+            benchmark::ClobberMemory();
+        }
+    };
     if (state.range(0) == 16) {
-        run_scan_floor<Uint16>(state, b);
+        run(FloorOf<Uint16>(b));
     } else {
-        run_scan_floor<Uint32>(state, b);
+        run(FloorOf<Uint32>(b));
     }
 }
 
+void scan_floor(benchmark::State& state)
+{
+    run_floor<Floor>(state);
+}
+
+void memcmp_floor(benchmark::State& state)
+{
+    run_floor<MemcmpFloor>(state);
+}
+
+void mask_floor(benchmark::State& state)
+{
+    run_floor<MaskFloor>(state);
+}
+
 // The bat with the ball against its face, both drawn: the test the game runs
-// whenever the ball reaches a bat.
-void game(benchmark::State& state)
+// whenever the ball reaches a bat, by the test named.
+void run_game(benchmark::State& state, bool (KzSprite::*test)(KzSprite*))
 {
     if (!set_depth(state, static_cast<int>(state.range(0)))) {
         return;
@@ -258,13 +378,23 @@ void game(benchmark::State& state)
     ball->map_world_to_screen();
     bat->draw();
     ball->draw();
-    if (!bat->pp_collision(ball.get())) {
+    if (!((*bat).*test)(ball.get())) {
         state.SkipWithError("the ball does not touch the bat");
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(bat->pp_collision(ball.get()));
+        benchmark::DoNotOptimize(((*bat).*test)(ball.get()));
     }
+}
+
+void game(benchmark::State& state)
+{
+    run_game(state, &KzSprite::pp_collision);
+}
+
+void game_mask(benchmark::State& state)
+{
+    run_game(state, &KzSprite::mask_collision);
 }
 
 // The best estimate of a benchmark's own cost on a shared machine.
@@ -294,7 +424,15 @@ BENCHMARK(lock_pair)->Apply(depths_and_drawing)->ComputeStatistics("min", fastes
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(scan_floor)->Apply(depths)->ComputeStatistics("min", fastest)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(memcmp_floor)->Apply(depths)->ComputeStatistics("min", fastest)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(mask_collision)->Apply(depths_and_drawing)->ComputeStatistics("min", fastest)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(mask_floor)->Apply(depths)->ComputeStatistics("min", fastest)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(game)->Apply(depths)->ComputeStatistics("min", fastest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(game_mask)->Apply(depths)->ComputeStatistics("min", fastest)
+    ->Unit(benchmark::kMicrosecond);
 
 // The console report, followed by the ratios pp_collision / (lock_pair +
 // scan_floor) of the fastest repetitions, against their targets.
@@ -329,9 +467,51 @@ public:
                             test / (locks + floor), drawn ? 1.15 : 1.5);
             }
         }
+        const Ratio ratios[] = {
+            {"pp_collision / mask_collision, drawn", "pp_collision", "mask_collision", "/drawn:1",
+             ">=", 1000},
+            {"mask_collision / mask_floor, drawn", "mask_collision", "mask_floor", "/drawn:1", "<=",
+             2},
+            {"game / game_mask", "game", "game_mask", "", ">=", 20},
+            {"pp_collision / memcmp_floor, never drawn", "pp_collision", "memcmp_floor",
+             "/drawn:0", "<=", 1.3},
+        };
+        std::printf("\n%-42s %9s %9s\n", "Ratios of the fastest runs:", "16 bpp", "32 bpp");
+        for (const Ratio& ratio : ratios) {
+            std::printf("  %-40s", ratio.label);
+            for (const int bpp : {16, 32}) {
+                const std::string depth = "/bpp:" + std::to_string(bpp);
+                const double top = time(ratio.numerator + depth + ratio.drawn);
+                const double bottom = time(ratio.denominator + depth +
+                                           (has_drawing(ratio.denominator) ? ratio.drawn : ""));
+                if (top < 0 || bottom <= 0) {
+                    std::printf(" %9s", "-");
+                } else {
+                    std::printf(" %9.2f", top / bottom);
+                }
+            }
+            std::printf("  (target %s %g)\n", ratio.comparison, ratio.target);
+        }
     }
 
 private:
+    // numerator / denominator, each at a depth, with the drawing named by
+    // `drawn` where the benchmark has that argument.
+    struct Ratio {
+        const char* label;
+        std::string numerator;
+        std::string denominator;
+        const char* drawn;
+        const char* comparison;
+        double target;
+    };
+
+    // Whether a benchmark's arguments say whether the frames are drawn.
+    static bool has_drawing(const std::string& name)
+    {
+        return name == "pp_collision" || name == "mask_collision" || name == "lock_pair";
+    }
+
     double time(const std::string& name) const
     {
         const auto found = fastest_times.find(name);

@@ -15,17 +15,29 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-# The libraries' version, here only: the shared libraries' file names and
-# SONAME (the major number), the package's version file and the pkg-config
-# files take it from here.
-set(KZ_VERSION 1.0.0)
-string(REGEX MATCH "^[0-9]+" KZ_SOVERSION "${KZ_VERSION}")
+# The versions, here only, each MAJOR.MINOR.PATCH by semantic versioning:
+# MAJOR goes up exactly when the library's ABI breaks (it is the SONAME's
+# number), MINOR when the ABI only grows, PATCH when nothing of the ABI
+# changes. Each library has its own: its shared library's file name and
+# SONAME, its pkg-config file and its Debian package take it from here. The
+# CMake package Kz, which holds both, has one of its own by the same rule
+# for the two together: its major goes up when either library's does, its
+# minor when either grows. tests/abi holds each version's ABI baseline
+# (docs/libraries-changelog.md tells what changed).
+set(KZ_SPRITE_VERSION 2.0.0)
+set(KZ_FONT_VERSION 1.1.0)
+set(KZ_VERSION 2.0.0)
+foreach(kz_name SPRITE FONT)
+  string(REGEX MATCH "^[0-9]+" KZ_${kz_name}_SOVERSION "${KZ_${kz_name}_VERSION}")
+endforeach()
 
 # Installing the libraries is the business of the tree built on its own; a
 # game that vendors it with add_subdirectory installs what it chooses.
 option(KZ_INSTALL "Install the sprite and font libraries, their headers and package files" ${PROJECT_IS_TOP_LEVEL})
 
 # Where the installed files go, under the prefix.
+set(KZ_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/kz CACHE STRING
+  "Folder of the libraries' reference and changelog, under the prefix")
 set(KZ_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/kz)
 set(KZ_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Kz)
 set(KZ_INSTALL_PKGCONFIGDIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
@@ -48,6 +60,9 @@ function(kz_add_library name)
   cmake_parse_arguments(ARG "" "HEADER;DESCRIPTION" "SOURCES" ${ARGN})
   set(static kz${name})
   set(shared kz${name}_shared)
+  string(TOUPPER ${name} upper)
+  set(version ${KZ_${upper}_VERSION})
+  set(soversion ${KZ_${upper}_SOVERSION})
 
   add_library(${static} STATIC ${ARG_SOURCES})
   add_library(${shared} SHARED ${ARG_SOURCES})
@@ -58,8 +73,8 @@ function(kz_add_library name)
   set_target_properties(${shared} PROPERTIES
     EXPORT_NAME ${name}
     OUTPUT_NAME kz${name}
-    VERSION ${KZ_VERSION}
-    SOVERSION ${KZ_SOVERSION})
+    VERSION ${version}
+    SOVERSION ${soversion})
   foreach(library ${static} ${shared})
     set_target_properties(${library} PROPERTIES
       CXX_VISIBILITY_PRESET hidden
@@ -76,10 +91,11 @@ function(kz_add_library name)
   if(KZ_INSTALL)
     install(TARGETS ${static} ${shared} EXPORT KzTargets
       LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        COMPONENT libraries NAMELINK_COMPONENT development
+        COMPONENT ${name}-library NAMELINK_COMPONENT development
       ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
     install(FILES ${ARG_HEADER} DESTINATION ${KZ_INSTALL_INCLUDEDIR} COMPONENT development)
     set(KZ_PC_NAME kz${name})
+    set(KZ_PC_VERSION ${version})
     set(KZ_PC_DESCRIPTION "${ARG_DESCRIPTION}")
     configure_file(${KZ_TEMPLATE_DIR}/kz.pc.in ${CMAKE_CURRENT_BINARY_DIR}/kz${name}.pc @ONLY)
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kz${name}.pc
@@ -87,18 +103,55 @@ function(kz_add_library name)
   endif()
 endfunction()
 
+# The API reference, HTML made by Doxygen from the public headers, with the
+# changelog as a page of it. Any warning fails the build, so an undocumented
+# public or protected member cannot slip in.
+option(KZ_BUILD_REFERENCE "Build the libraries' API reference with Doxygen (and install it)" OFF)
+
+function(kz_add_reference)
+  if(NOT KZ_BUILD_REFERENCE)
+    return()
+  endif()
+  find_package(Doxygen REQUIRED)
+  set(KZ_REFERENCE_INPUTS
+    ${PROJECT_SOURCE_DIR}/docs/libraries.md
+    ${PROJECT_SOURCE_DIR}/sprite/KzSprite.h
+    ${PROJECT_SOURCE_DIR}/font/KzFont.h
+    ${KZ_COMMON_INCLUDE_DIR}/KzExport.h
+    ${PROJECT_SOURCE_DIR}/docs/libraries-changelog.md)
+  list(JOIN KZ_REFERENCE_INPUTS " " KZ_REFERENCE_INPUT)
+  set(KZ_REFERENCE_OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/reference)
+  configure_file(${KZ_TEMPLATE_DIR}/Doxyfile.in ${CMAKE_CURRENT_BINARY_DIR}/Doxyfile @ONLY)
+  add_custom_command(OUTPUT ${KZ_REFERENCE_OUTPUT}/html/index.html
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${KZ_REFERENCE_OUTPUT}
+    COMMAND Doxygen::doxygen ${CMAKE_CURRENT_BINARY_DIR}/Doxyfile
+    DEPENDS ${KZ_REFERENCE_INPUTS} ${CMAKE_CURRENT_BINARY_DIR}/Doxyfile
+    COMMENT "Making the libraries' API reference"
+    VERBATIM)
+  add_custom_target(kz_reference ALL DEPENDS ${KZ_REFERENCE_OUTPUT}/html/index.html)
+  if(KZ_INSTALL)
+    install(DIRECTORY ${KZ_REFERENCE_OUTPUT}/html/
+      DESTINATION ${KZ_INSTALL_DOCDIR}/reference COMPONENT development)
+  endif()
+endfunction()
+
 # kz_install_package(): the headers that both classes include, the licence,
 # and the CMake package Kz: its targets, its version file, and the module that
 # finds SDL 1.2 for it. Runs once, after every kz_add_library.
 function(kz_install_package)
+  kz_add_reference()
   if(NOT KZ_INSTALL)
     return()
   endif()
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/libraries-changelog.md
+    DESTINATION ${KZ_INSTALL_DOCDIR} COMPONENT development)
   install(FILES ${KZ_COMMON_INCLUDE_DIR}/KzExport.h
     DESTINATION ${KZ_INSTALL_INCLUDEDIR} COMPONENT development)
-  # The licence goes with the shared libraries, which every user installs.
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kz COMPONENT libraries)
+  # The licence goes with each shared library, which every user installs.
+  foreach(component sprite-library font-library)
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+      DESTINATION ${KZ_INSTALL_DOCDIR} COMPONENT ${component})
+  endforeach()
   install(EXPORT KzTargets NAMESPACE Kz:: DESTINATION ${KZ_INSTALL_CMAKEDIR}
     COMPONENT development)
   configure_package_config_file(${KZ_TEMPLATE_DIR}/KzConfig.cmake.in

@@ -3,7 +3,9 @@
 #include "KzBmp.h"
 
 #include <cstddef>  // Required for: std::size_t
-#include <cstdio>   // Required for: SEEK_SET, SEEK_END
+#include <cstdio>   // Required for: SEEK_SET, SEEK_END, std::FILE, std::fclose
+
+#include "KzFile.h"  // Required for: open_regular_file
 
 namespace kz {
 
@@ -136,10 +138,25 @@ bool has_valid_size(const SDL_Surface& surface)
 
 SDL_Surface* load_display_bmp(const char* path)
 {
+    // Without a video mode there is no display format to convert to, and
+    // the classic SDL 1.2 crashes in SDL_DisplayFormat when its video
+    // subsystem is not running (SDL_Init(0), or after SDL_Quit).
+    if (SDL_GetVideoSurface() == nullptr) {
+        SDL_SetError("no video mode is set; SDL_SetVideoMode comes before loading pictures");
+        return nullptr;
+    }
     // Opened apart from the load: a null stream handed to the loader would
-    // replace the open's reason with one about the stream.
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    // replace the open's reason with one about the stream. A FIFO or a device
+    // is refused without waiting for it.
+    bool not_regular = false;
+    std::FILE* opened = open_regular_file(path, not_regular);
+    if (opened == nullptr) {
+        SDL_SetError(not_regular ? "Couldn't open %s: not a regular file" : "Couldn't open %s", path);
+        return nullptr;
+    }
+    SDL_RWops* file = SDL_RWFromFP(opened, 1);  // closes the file with the stream
     if (file == nullptr) {
+        std::fclose(opened);
         return nullptr;
     }
     Uint8 header[54];

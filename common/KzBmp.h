@@ -43,10 +43,12 @@ bool is_convertible_format(const SDL_PixelFormat& format);
 // from it wraps.
 bool has_valid_size(const SDL_Surface& surface);
 
-// The BMP at path, converted to the display format. Null when the file
-// cannot be opened, its header shows a fault (bmp_header_fault), SDL cannot
-// read it, its size is negative, its pixel format is not convertible or the
-// conversion fails (there is no video mode, or no memory); then
+// The BMP at path, converted to the display format. Null when no video mode
+// is set (SDL's video subsystem may not even run), when the file cannot be
+// opened or is not a regular file (a FIFO or a device is refused without
+// waiting for it: open_regular_file), its header shows a fault
+// (bmp_header_fault), SDL cannot read it, its size is negative, its pixel
+// format is not convertible or the conversion fails (no memory); then
 // SDL_GetError() says why, naming the file where it could not be opened.
 SDL_Surface* load_display_bmp(const char* path);
 

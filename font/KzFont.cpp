@@ -2,11 +2,13 @@
 // text and integers clipped to the target surface.
 #include "KzFont.h"
 
-#include "KzBmp.h"  // Required for: load_display_bmp
+#include "KzBmp.h"   // Required for: load_display_bmp
+#include "KzFile.h"  // Required for: open_regular_file
 
-#include <cstdio>   // Required for: snprintf
-#include <cstring>  // Required for: memset
-#include <fstream>  // Required for: ifstream
+#include <algorithm>  // Required for: std::min
+#include <cstdio>     // Required for: snprintf, fread, fclose
+#include <cstring>    // Required for: memset
+#include <limits>     // Required for: std::numeric_limits
 
 namespace {
 
@@ -44,9 +46,14 @@ KzFont::KzFont(const char* sheet_path, const char* widths_path)
         SDL_SetColorKey(sheet, colour_key_flags, SDL_MapRGB(display->format, 0, 0, 0));
     }
 
-    std::ifstream file(widths_path, std::ios::in | std::ios::binary);
-    file.read(reinterpret_cast<char*>(widths), code_count);
-    if (!file) {
+    // A FIFO or a device in place of the table is refused without waiting.
+    bool not_regular = false;
+    std::FILE* file = kz::open_regular_file(widths_path, not_regular);
+    const bool read = file != nullptr && std::fread(widths, 1, sizeof widths, file) == sizeof widths;
+    if (file != nullptr) {
+        std::fclose(file);
+    }
+    if (!read) {
         // A partial table would mix two kinds of spacing: all or nothing.
         std::memset(widths, cell_size, sizeof widths);
     }
@@ -90,9 +97,26 @@ int KzFont::print_string(const char* text, int x, int y) const
     return print_string(text, x, y, SDL_GetVideoSurface());
 }
 
-int KzFont::print_integer(int value, int x, int y) const
+int KzFont::print_integer(int value, int x, int y, SDL_Surface* surface) const
 {
     char digits[32];
     std::snprintf(digits, sizeof digits, "%d", value);
-    return print_string(digits, x, y);
+    return print_string(digits, x, y, surface);
+}
+
+int KzFont::print_integer(int value, int x, int y) const
+{
+    return print_integer(value, x, y, SDL_GetVideoSurface());
+}
+
+// --- Measuring -------------------------------------------------------------------
+
+int KzFont::get_string_width(const char* text) const
+{
+    const long long largest = std::numeric_limits<int>::max();
+    long long width = 0;
+    for (const char* at = text; *at != '\0' && width < largest; ++at) {
+        width += widths[code_of(*at)];
+    }
+    return static_cast<int>(std::min(width, largest));
 }

@@ -1,28 +1,3 @@
-// KzFont: a fixed-cell bitmap font for small SDL 1.2 games.
-//
-// One glyph sheet, a Windows BMP of 16 x 16 cells of 16 x 16 pixels (256 x 256
-// in all), and a width file of 256 raw bytes. Character code c is drawn from
-// the cell whose top-left pixel is at ((c mod 16) * 16, (c div 16) * 16), and
-// then the pen moves right by byte c of the width file. Black (0, 0, 0) in the
-// sheet is transparent; the whole cell is always drawn, so a width below 16
-// lets the next glyph overlap this one and a width above 16 leaves a gap.
-//
-// NOTES
-//   - A video mode must be set before a font is constructed: the sheet is
-//     converted to the display's pixel format and keyed with black in it.
-//   - Character codes are the bytes of the text taken as unsigned values,
-//     whatever the signedness of char: codes 128 to 255 are ordinary glyphs.
-//     Code 0 ends the text.
-//   - A width file that is missing, unreadable or shorter than 256 bytes
-//     gives every code the width 16, also the codes a short file did cover;
-//     bytes past the 256th are ignored.
-//   - A sheet that cannot be loaded or converted leaves the font without one
-//     (is_loaded() is false): printing then draws nothing, and the pen moves
-//     by the widths alone, as it does past a blit that fails.
-//   - The pen is the destination rectangle of the blits, with SDL_Rect's
-//     signed 16-bit x and y: the pen and the results wrap like a signed
-//     16-bit number, and SDL's clipping moves the pen (see print_string).
-//   - Printing changes nothing in the font. Fonts are never copied.
 #ifndef KZ_FONT_H
 #define KZ_FONT_H
 
@@ -30,35 +5,134 @@
 
 #include "KzExport.h"  // Required for: KZ_API
 
+/// @brief A bitmap font: a glyph sheet of 16 x 16 cells of 16 x 16 pixels
+/// and a table of 256 advance widths, printed with SDL blits onto any surface.
+///
+/// **The files.** The glyph sheet is a Windows BMP of 256 x 256 pixels: the
+/// cell of character code c has its top-left pixel at
+/// ((c mod 16) x 16, (c div 16) x 16). Black (0, 0, 0) is transparent; every
+/// other pixel is drawn unchanged, and the whole cell is always drawn. The
+/// width file holds 256 raw bytes: byte c is the advance of code c in pixels,
+/// 0 to 255; bytes past the 256th are ignored. A width below 16 lets the next
+/// glyph overlap this one, above 16 leaves a gap. `kzfont-make` writes both
+/// files from a TrueType font.
+///
+/// **Text.** Character codes are the bytes of the text taken as unsigned
+/// values, whatever the signedness of `char`: codes 128 to 255 are ordinary
+/// glyphs, and code 0 ends the text.
+///
+/// **Before you start.** A video mode must be set (`SDL_SetVideoMode`) before
+/// a font is constructed: the sheet is converted to the display's pixel
+/// format and keyed with black in it. Constructed without one (even with
+/// SDL's video subsystem not running), the font has no sheet. Fonts are never
+/// copied; printing changes nothing in the font.
+///
+/// **Errors.** Nothing reports an error or throws. A width file that is
+/// missing, unreadable, not a regular file (a FIFO or a device, refused
+/// without waiting for it) or shorter than 256 bytes gives every code the
+/// width 16, also the codes a short file did cover, so the text is
+/// monospaced. A
+/// sheet that cannot be loaded or converted leaves the font without one
+/// (is_loaded() is false): printing then draws nothing, and the pen moves by
+/// the widths alone, as it does past a blit that fails.
+///
+/// **The pen.** Printing moves a pen, the destination rectangle of the blits,
+/// whose x and y are SDL_Rect's signed 16-bit numbers: the pen and the
+/// results wrap like a signed 16-bit number (32767 + 1 gives -32768). SDL's
+/// clipping moves the pen: a glyph clipped at the left edge of the surface's
+/// clip rectangle moves the pen's x to that edge, and the next glyph is
+/// placed from there; one clipped at the top edge moves the pen's y to that
+/// edge for the rest of the text. Clipping at the right or bottom edge leaves
+/// the pen alone.
+///
+/// **Usage example**, a complete program (run it in a folder that holds the
+/// glyph sheet `vera.bmp` and its width file `vera.dat`):
+/// @code
+/// #include <KzFont.h>
+///
+/// int main()
+/// {
+///     SDL_Init(SDL_INIT_VIDEO);
+///     SDL_Surface* screen = SDL_SetVideoMode(320, 240, 0, 0);  // before the font
+///     if (screen == nullptr) {
+///         return 1;
+///     }
+///     KzFont font("vera.bmp", "vera.dat");
+///     if (!font.is_loaded()) {
+///         SDL_Quit();
+///         return 1;
+///     }
+///     // A label, and a number where the label ends.
+///     const int pen = font.print_string("Score ", 10, 10);
+///     font.print_integer(42, pen, 10);
+///     // A title centred on the screen.
+///     const char* title = "Game over";
+///     font.print_string(title, (screen->w - font.get_string_width(title)) / 2, 112);
+///     // A number onto a picture of its own, then the picture onto the screen.
+///     SDL_Surface* badge = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 16, 32, 0, 0, 0, 0);
+///     if (badge != nullptr) {
+///         font.print_integer(-7, 0, 0, badge);
+///         SDL_Rect where = {10, 200, 0, 0};
+///         SDL_BlitSurface(badge, nullptr, screen, &where);
+///         SDL_FreeSurface(badge);
+///     }
+///     SDL_Flip(screen);
+///     SDL_Delay(500);
+///     SDL_Quit();
+///     return 0;
+/// }
+/// @endcode
 class KZ_API KzFont {
 public:
-    // --- Construction -----------------------------------------------------
-    // Loads the glyph sheet at sheet_path and the 256 advance widths at
-    // widths_path.
+    /// @name Construction
+    ///@{
+
+    /// @brief Loads the glyph sheet at @p sheet_path and the 256 advance
+    /// widths at @p widths_path (see the class's description for a missing
+    /// or short file).
     KzFont(const char* sheet_path, const char* widths_path);
-    // Releases the sheet.
+    /// @brief Releases the sheet.
     ~KzFont();
 
-    KzFont(const KzFont&) = delete;
-    KzFont& operator=(const KzFont&) = delete;
+    KzFont(const KzFont&) = delete;             ///< Fonts are not copied.
+    KzFont& operator=(const KzFont&) = delete;  ///< Fonts are not assigned.
 
-    // True when the glyph sheet was loaded and converted.
+    /// @brief True when the glyph sheet was loaded and converted.
     bool is_loaded() const;
+    ///@}
 
-    // --- Printing ---------------------------------------------------------
-    // Draws the NUL-terminated text with its first glyph's top-left corner at
-    // (x, y) on surface, each of x and y cut to its low 16 bits. Returns the
-    // pen's x after the last glyph: where a following glyph would go.
-    // A glyph clipped at the left edge of the surface's clip rectangle moves
-    // the pen's x to that edge, and the next glyph is placed from there; one
-    // clipped at the top edge moves the pen's y to that edge for the rest of
-    // the text. Clipping at the right or bottom edge leaves the pen alone.
+    /// @name Printing
+    /// Each form draws the text's first glyph with its top-left corner at
+    /// (x, y), each of x and y cut to its low 16 bits, and returns the pen's
+    /// x after the last glyph: where a following glyph would go. The empty
+    /// text draws nothing and returns x. A null surface draws nothing; the
+    /// pen moves all the same.
+    ///@{
+
+    /// @brief Draws the NUL-terminated @p text onto @p surface; returns the
+    /// pen's x after the last glyph.
     int print_string(const char* text, int x, int y, SDL_Surface* surface) const;
-    // print_string onto the video surface.
+    /// @brief print_string() onto the video surface (`SDL_GetVideoSurface()`).
     int print_string(const char* text, int x, int y) const;
-    // Prints value in decimal, with a leading minus sign when negative, onto
-    // the video surface; returns what print_string returns.
+    /// @brief Prints @p value in decimal, with a leading minus sign when
+    /// negative, onto @p surface; returns what print_string() returns.
+    int print_integer(int value, int x, int y, SDL_Surface* surface) const;
+    /// @brief print_integer() onto the video surface.
     int print_integer(int value, int x, int y) const;
+    ///@}
+
+    /// @name Measuring
+    ///@{
+
+    /// @brief The width in pixels that @p text takes: the sum of its codes'
+    /// advance widths, which is how far print_string() moves the pen when
+    /// nothing clips it and it does not wrap.
+    ///
+    /// The last glyph's cell may reach past it by up to 16 pixels less its
+    /// width. The empty text is 0 wide; a sum beyond the largest int gives the
+    /// largest int. Draws nothing and needs no video mode.
+    int get_string_width(const char* text) const;
+    ///@}
 
 private:
     Uint8 widths[256];   // advance in pixels of each character code

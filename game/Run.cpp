@@ -9,6 +9,7 @@
 #include "FrameLoop.h"  // Required for: play
 #include "GameState.h"
 #include "Platform.h"
+#include "StandardStreams.h"  // Required for: open_closed_standard_streams
 #include "StartUp.h"    // Required for: the command line, start_up, shut_down
 
 namespace tovo {
@@ -40,6 +41,9 @@ int run_game(int argc, char** argv)
     if (request != CommandLineRequest::play) {
         return answer(request);
     }
+    // Before anything is opened. Should /dev/null be missing, the run goes
+    // on with what it was given.
+    open_closed_standard_streams();
     Game game;
     Platform platform;
     if (!start_up(game, platform, argc, argv)) {

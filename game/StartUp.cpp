@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "KzBmp.h"        // Required for: load_display_bmp
+#include "KzFile.h"       // Required for: open_regular_file
 #include "KzNumeric.h"    // Required for: wrap_to_unsigned
 #include "Rules.h"        // Required for: serve_ball_from
 #include "Signals.h"      // Required for: route_stop_signals, restore_stop_signals
@@ -34,12 +35,36 @@ bool fail(Game& game, Platform& platform, const char* what, const char* note = "
 // line then says where the game looks for its files.
 bool fail_picture(Game& game, Platform& platform, const char* file)
 {
-    std::FILE* opened = std::fopen(file, "rb");
-    if (opened == nullptr) {
+    bool not_regular = false;
+    std::FILE* opened = kz::open_regular_file(file, not_regular);
+    if (opened == nullptr && !not_regular) {
         return fail(game, platform, file, " (tovo loads its files from the current folder)");
     }
-    std::fclose(opened);
+    if (opened != nullptr) {
+        std::fclose(opened);
+    }
     return fail(game, platform, file);
+}
+
+// Whether file is there but not a regular file (a FIFO, a device, a folder),
+// found without waiting for it. The game's files are regular files.
+bool is_special_file(const char* file)
+{
+    bool not_regular = false;
+    std::FILE* opened = kz::open_regular_file(file, not_regular);
+    if (opened != nullptr) {
+        std::fclose(opened);
+    }
+    return not_regular;
+}
+
+// Reports a data file that is not a regular file, then releases what
+// start-up has made so far.
+bool fail_special_file(Game& game, Platform& platform, const char* file)
+{
+    std::fprintf(stderr, "tovo: %s: not a regular file\n", file);
+    shut_down(game, platform);
+    return false;
 }
 
 // Reports a picture outside the game's limits, then releases what start-up
@@ -203,6 +228,11 @@ bool start_up(Game& game, Platform& platform, int argc, char** argv)
         return fail_picture(game, platform, "board.bmp");
     }
 
+    // A missing width table gives every glyph the cell's width (KzFont); a
+    // FIFO or a device in its place is refused.
+    if (is_special_file("vera.dat")) {
+        return fail_special_file(game, platform, "vera.dat");
+    }
     game.font = std::make_unique<KzFont>("vera.bmp", "vera.dat");
     if (!game.font->is_loaded()) {
         return fail_picture(game, platform, "vera.bmp");

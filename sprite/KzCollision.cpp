@@ -3,6 +3,7 @@
 #include "KzCollision.h"
 
 #include <algorithm>  // Required for: std::max, std::min
+#include <cstdint>    // Required for: std::uintptr_t
 #include <cstring>    // Required for: std::memcpy
 #include <limits>     // Required for: std::numeric_limits
 
@@ -13,6 +14,14 @@
 #define KZ_HAVE_VECTOR_UNIT 1
 #else
 #define KZ_HAVE_VECTOR_UNIT 0
+#endif
+
+// x86-64 builds also carry an AVX2 form of the vector scan, chosen at run
+// time on processors that have it.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KZ_HAVE_AVX2_CLONE 1
+#else
+#define KZ_HAVE_AVX2_CLONE 0
 #endif
 
 namespace kz {
@@ -122,16 +131,25 @@ Pixel rest_of_row(const Uint8* mine, Pixel my_key, const Uint8* theirs, Pixel th
     return hits;
 }
 
-// 16 bytes of pixels at a time, in vector registers: each lane of a
+// A vector of Bytes bytes of Element lanes.
+template <typename Element, std::size_t Bytes>
+struct Vector {
+    typedef Element Type __attribute__((vector_size(Bytes)));
+};
+
+// VectorBytes bytes of pixels at a time, in vector registers: each lane of a
 // comparison of two vectors is all ones where the pixels are equal, and a
 // lane of `keyed` stays all ones while every pixel of its column so far was
 // the key on one side or the other. Two vectors a step, which GCC schedules
-// as well as its own vectorised loops; the pixels left over at the end of a
-// row one at a time.
-template <typename Pixel>
-bool scan_vector(PixelRows mine, PixelRows theirs, Uint32 columns, Uint32 rows)
+// as well as its own vectorised loops; at the end of a row the lanes are
+// folded into one 64-bit word and the pixels left over taken one at a time.
+// Always inlined, so that it is compiled for the instruction set of the
+// function that calls it (scan_vector_avx2).
+template <typename Pixel, std::size_t VectorBytes>
+__attribute__((always_inline)) inline bool scan_vector(PixelRows mine, PixelRows theirs,
+                                                       Uint32 columns, Uint32 rows)
 {
-    typedef Pixel Lanes __attribute__((vector_size(16)));
+    typedef Pixel Lanes __attribute__((vector_size(VectorBytes)));
     typedef decltype(Lanes{} == Lanes{}) Mask;
     const Pixel my_key = static_cast<Pixel>(mine.key);
     const Pixel their_key = static_cast<Pixel>(theirs.key);
@@ -141,38 +159,105 @@ bool scan_vector(PixelRows mine, PixelRows theirs, Uint32 columns, Uint32 rows)
         my_keys[lane] = my_key;
         their_keys[lane] = their_key;
     }
+    // Keeps the lanes of `keyed` where the vectors of both sides at these
+    // bytes hold a key on one side or the other. Vectors pass by reference
+    // only, never as values between functions.
+    const auto keep_keyed = [&my_keys, &their_keys](Mask& keyed, const Uint8* my_at,
+                                                    const Uint8* their_at) {
+        Lanes my_lanes;
+        Lanes their_lanes;
+        std::memcpy(&my_lanes, my_at, sizeof my_lanes);
+        std::memcpy(&their_lanes, their_at, sizeof their_lanes);
+        keyed &= (my_lanes == my_keys) | (their_lanes == their_keys);
+    };
+    // The same for four vectors of each side, in two independent halves.
+    const auto keep_keyed_4 = [&keep_keyed](Mask& keyed, const Uint8* my_at,
+                                            const Uint8* their_at) {
+        Mask first = ~Mask{};
+        Mask second = ~Mask{};
+        keep_keyed(first, my_at, their_at);
+        keep_keyed(second, my_at + sizeof(Lanes), their_at + sizeof(Lanes));
+        keep_keyed(first, my_at + 2 * sizeof(Lanes), their_at + 2 * sizeof(Lanes));
+        keep_keyed(second, my_at + 3 * sizeof(Lanes), their_at + 3 * sizeof(Lanes));
+        keyed &= first & second;
+    };
     const std::size_t row_bytes = std::size_t(columns) * sizeof(Pixel);
-    const std::size_t pairs_bytes = row_bytes - row_bytes % (2 * sizeof(Lanes));
     for (Uint32 row = 0; row < rows; ++row) {
         const Uint8* my_pixels = mine.start + row * mine.pitch;
         const Uint8* their_pixels = theirs.start + row * theirs.pitch;
         const Uint8* const end = my_pixels + row_bytes;
-        const Uint8* const pairs_end = my_pixels + pairs_bytes;
-        Mask keyed = ~Mask{};
-        for (; my_pixels != pairs_end;
-             my_pixels += 2 * sizeof(Lanes), their_pixels += 2 * sizeof(Lanes)) {
-            keyed &= (load<Lanes>(my_pixels) == my_keys) |
-                     (load<Lanes>(their_pixels) == their_keys);
-            keyed &= (load<Lanes>(my_pixels + sizeof(Lanes)) == my_keys) |
-                     (load<Lanes>(their_pixels + sizeof(Lanes)) == their_keys);
+        // The pixels before my first vector boundary one at a time, so that
+        // my vectors never straddle two cache lines.
+        const std::size_t past = reinterpret_cast<std::uintptr_t>(my_pixels) % sizeof(Lanes);
+        const std::size_t head = past % sizeof(Pixel) != 0 || past == 0
+                                     ? 0
+                                     : std::min((sizeof(Lanes) - past) / sizeof(Pixel),
+                                                std::size_t(columns));
+        if (rest_of_row<Pixel>(my_pixels, my_key, their_pixels, their_key,
+                               static_cast<Uint32>(head)) != 0) {
+            return true;
         }
-        if (std::size_t(end - my_pixels) >= sizeof(Lanes)) {
-            keyed &= (load<Lanes>(my_pixels) == my_keys) |
-                     (load<Lanes>(their_pixels) == their_keys);
+        my_pixels += head * sizeof(Pixel);
+        their_pixels += head * sizeof(Pixel);
+        const std::size_t body_bytes = std::size_t(end - my_pixels);
+        const Uint8* const fours_end = my_pixels + (body_bytes - body_bytes % (4 * sizeof(Lanes)));
+        Mask keyed = ~Mask{};
+        for (; my_pixels != fours_end;
+             my_pixels += 4 * sizeof(Lanes), their_pixels += 4 * sizeof(Lanes)) {
+            keep_keyed_4(keyed, my_pixels, their_pixels);
+        }
+        while (std::size_t(end - my_pixels) >= sizeof(Lanes)) {
+            keep_keyed(keyed, my_pixels, their_pixels);
             my_pixels += sizeof(Lanes);
             their_pixels += sizeof(Lanes);
         }
-        const Uint32 left_over = static_cast<Uint32>(std::size_t(end - my_pixels) / sizeof(Pixel));
-        Pixel hits = rest_of_row(my_pixels, my_key, their_pixels, their_key, left_over);
-        for (std::size_t lane = 0; lane < sizeof(Lanes) / sizeof(Pixel); ++lane) {
-            hits |= static_cast<Pixel>(~keyed[lane]);
+        const typename Vector<Uint64, VectorBytes>::Type folded =
+            reinterpret_cast<typename Vector<Uint64, VectorBytes>::Type>(keyed);
+        Uint64 all_keyed = ~Uint64(0);
+        for (std::size_t part = 0; part < VectorBytes / sizeof(Uint64); ++part) {
+            all_keyed &= folded[part];
         }
-        if (hits != 0) {
+        const Uint32 left_over = static_cast<Uint32>(std::size_t(end - my_pixels) / sizeof(Pixel));
+        if (all_keyed != ~Uint64(0) ||
+            rest_of_row<Pixel>(my_pixels, my_key, their_pixels, their_key, left_over) != 0) {
             return true;
         }
     }
     return false;
 }
+
+// The vector scan at a pixel size, VectorBytes bytes at a time.
+template <std::size_t VectorBytes>
+__attribute__((always_inline)) inline bool scan_vector_of_size(PixelRows mine, PixelRows theirs,
+                                                               int bytes, Uint32 columns,
+                                                               Uint32 rows)
+{
+    switch (bytes) {
+    case 1:
+        return scan_vector<Uint8, VectorBytes>(mine, theirs, columns, rows);
+    case 2:
+        return scan_vector<Uint16, VectorBytes>(mine, theirs, columns, rows);
+    default:
+        return scan_vector<Uint32, VectorBytes>(mine, theirs, columns, rows);
+    }
+}
+
+#if KZ_HAVE_AVX2_CLONE
+// On x86-64 processors with AVX2 (nearly all since 2013), 32 bytes a step:
+// the rows are read as fast as the C library's memcmp reads them. The
+// baseline of the target, SSE2, takes 16.
+__attribute__((target("avx2"))) bool scan_vector_avx2(PixelRows mine, PixelRows theirs,
+                                                      int bytes, Uint32 columns, Uint32 rows)
+{
+    return scan_vector_of_size<32>(mine, theirs, bytes, columns, rows);
+}
+
+bool has_avx2()
+{
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+}
+#endif
 
 // A 64-bit word whose every lane of a pixel's width holds `value`.
 template <typename Pixel>
@@ -241,14 +326,18 @@ bool keys_fit(PixelRows mine, PixelRows theirs, int bytes)
 
 bool scan_rows_vector(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns, Uint32 rows)
 {
-    switch (bytes) {
-    case 1:
-        return scan_vector<Uint8>(mine, theirs, columns, rows);
-    case 2:
-        return scan_vector<Uint16>(mine, theirs, columns, rows);
-    default:
-        return scan_vector<Uint32>(mine, theirs, columns, rows);
+#if KZ_HAVE_AVX2_CLONE
+    if (has_avx2()) {
+        return scan_vector_avx2(mine, theirs, bytes, columns, rows);
     }
+#endif
+    return scan_rows_vector_16(mine, theirs, bytes, columns, rows);
+}
+
+bool scan_rows_vector_16(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns,
+                         Uint32 rows)
+{
+    return scan_vector_of_size<16>(mine, theirs, bytes, columns, rows);
 }
 
 bool scan_rows_words(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns, Uint32 rows)

@@ -76,11 +76,15 @@ bool scan_pixels(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns, Ui
 // a time with no branch inside it, stopping after the row that holds the
 // first hit (the same answer as stopping at the hit).
 //   scan_rows_vector compares 16 bytes of pixels at once, in the processor's
-//   vector registers where it has them (x86-64, AArch64);
+//   vector registers where it has them (x86-64, AArch64), and 32 bytes on
+//   x86-64 processors with AVX2, chosen when it runs;
+//   scan_rows_vector_16 is its form of 16 bytes, whatever the processor;
 //   scan_rows_words compares the 8 bytes of a 64-bit word at once with
 //   integer arithmetic alone, for processors without vector registers (ARMv5).
 bool scan_rows_vector(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns,
                       Uint32 rows);
+bool scan_rows_vector_16(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns,
+                         Uint32 rows);
 bool scan_rows_words(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns,
                      Uint32 rows);
 

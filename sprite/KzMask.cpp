@@ -1,3 +1,4 @@
+// Collision bit masks of frames and the word-at-a-time scan of their overlap.
 #include "KzMask.h"
 
 namespace kz {

@@ -283,6 +283,11 @@ int KzSprite::get_height() const
     return height;
 }
 
+Uint32 KzSprite::get_frame_count() const
+{
+    return frame_count;
+}
+
 Uint32 KzSprite::get_currentFrame() const
 {
     return current_frame;

@@ -1,23 +1,3 @@
-// KzSprite: a movable picture for small SDL 1.2 games.
-//
-// One Windows BMP image, loaded once and cut into frames of equal size, with a
-// floating-point position in the world, timed motion, acceleration and frame
-// animation (with a small stack of saved animation settings), drawn onto any
-// surface with a colour key.
-//
-// NOTES
-//   - A video mode must be set before a sprite is constructed: its pictures are
-//     converted to the display's pixel format.
-//   - Invariants after every operation: current_frame < frame_count;
-//     current_surface == frames[current_frame]; first_frame <= last_frame <=
-//     frame_count - 1; -1 <= stack_top <= 3.
-//   - A picture that cannot be loaded or converted leaves the sprite without a
-//     sheet (is_loaded() is false) and with one empty frame slot; every
-//     operation still works, and nothing is drawn or read through a missing
-//     surface.
-//   - Nothing reports an error: out-of-range values are clamped, operations
-//     that do not apply are ignored.
-//   - Sprites are held by pointer and never copied.
 #ifndef KZ_SPRITE_H
 #define KZ_SPRITE_H
 
@@ -29,208 +9,507 @@ namespace kz {
 struct BitMask;  // a frame's collision mask, internal to the library
 }
 
-// One saved animation setting of a sprite.
+/// @brief One saved animation setting of a sprite: an entry of its stack.
+///
+/// A push (KzSprite::push_animation_stack) takes a snapshot of the running
+/// mode; a pop restores one. The progress of a sequence (the frame it has
+/// reached, the passes it has used) is never written back into its entry, so
+/// a sequence that comes back from the stack starts over from its snapshot.
 struct AnimationState {
-    Uint32 frame;                  // current_frame at the time of the push
-    Uint32 first_frame;
-    Uint32 last_frame;
-    bool loop_forever;
-    Uint32 loops_left;
-    Uint32 auto_animate_interval;  // ms, 0 = no automatic steps
+    Uint32 frame;                  ///< The frame shown at the time of the push.
+    Uint32 first_frame;            ///< First frame of the subset.
+    Uint32 last_frame;             ///< Last frame of the subset.
+    bool loop_forever;             ///< The subset repeats without end.
+    Uint32 loops_left;             ///< Passes still to play when not looping.
+    Uint32 auto_animate_interval;  ///< Milliseconds between automatic steps; 0 = none.
 };
 
+/// @brief A movable picture: one BMP cut into frames, with a position in the
+/// world, timed motion, acceleration, frame animation and collision tests.
+///
+/// A sprite is one Windows BMP image, loaded once and cut into frames of equal
+/// size, with a floating-point position in the world (its top-left corner;
+/// x grows to the right, y downward), a position on the screen, a visibility
+/// flag and a transparent colour. Three timers, each with an interval in
+/// milliseconds (0 = off), step its motion, its acceleration and its
+/// animation; update_everything() runs the due steps once per frame of the
+/// game and draws the sprite. A derived class reacts to each step through the
+/// three virtual hooks.
+///
+/// **Before you start.** A video mode must be set (`SDL_SetVideoMode`) before
+/// a sprite is constructed: its pictures are converted to the display's
+/// pixel format. Constructed without one (even with SDL's video subsystem not
+/// running), the sprite has no sheet. Sprites are held by value or by pointer
+/// and are never copied.
+/// Everything runs on the thread that set the video mode.
+///
+/// **A new sprite** is visible, stands at (0, 0) in the world and on the
+/// screen, has velocities and accelerations of 0, shows frame 0, has all its
+/// frames as its animation subset, runs no timer (all three intervals 0, all
+/// three time stamps the tick count of its construction), holds one entry on
+/// its animation stack (frame 0, all frames, counted with 0 passes left,
+/// interval 0) and has no colour key, so every pixel of its frames is drawn
+/// until set_transparent_colour() is called.
+///
+/// **Errors.** Nothing reports an error or throws: out-of-range values are
+/// clamped, operations that do not apply are ignored, and queries answer
+/// false. A picture that cannot be loaded or converted leaves a sprite
+/// without a sheet (is_loaded() is false), of size 0 x 0 with one empty
+/// frame: every operation still works, nothing is drawn, and it collides
+/// with nothing pixel by pixel.
+///
+/// **Invariants** after every operation: `current_frame < frame_count`;
+/// `current_surface == frames[current_frame]`;
+/// `first_frame <= last_frame <= frame_count - 1`; `-1 <= stack_top <= 3`.
+///
+/// **Which test to use.** bb_collision() tests the whole frames' boxes;
+/// bb_80_collision() the boxes shrunk by a tenth on every side, a forgiving
+/// test for fast games. For a pixel-exact answer, mask_collision() is the
+/// fastest: it reads the frames' collision masks, one bit per pixel, without
+/// locking anything. pp_collision() gives the same answer from the frames'
+/// pixels, at any pixel size, locking both frames; pp_slow_collision() gives
+/// it on 4-byte frames only, reading each pixel through get_pixel_32(), and
+/// answers false on displays of any other depth.
+///
+/// **Usage example**, a complete program (run it in a folder that holds
+/// `ball_sheet.bmp`, six frames of a ball side by side, and `bat.bmp`):
+/// @code
+/// #include <KzSprite.h>
+///
+/// int main()
+/// {
+///     SDL_Init(SDL_INIT_VIDEO);
+///     SDL_Surface* screen = SDL_SetVideoMode(320, 240, 0, 0);  // before any sprite
+///     if (screen == nullptr) {
+///         return 1;
+///     }
+///     KzSprite ball("ball_sheet.bmp", 6);  // six frames side by side
+///     KzSprite bat("bat.bmp", 1);
+///     if (!ball.is_loaded() || !bat.is_loaded()) {
+///         SDL_Quit();
+///         return 1;
+///     }
+///     ball.set_transparent_colour(0, 0, 0);  // black is see-through
+///     bat.set_transparent_colour(0, 0, 0);
+///     ball.set_world_position(10, 100);
+///     bat.set_world_position(300, 80);
+///     ball.set_velocities(4.0f, 0.0f);   // pixels per motion step
+///     ball.set_auto_move(10);            // a step once more than 10 ms have passed
+///     ball.set_animation_subset(0, 3);   // frames 0 to 3 turn the ball
+///     ball.set_auto_animate(100);        // the next frame every 100 ms, looping
+///     // Until the ball touches the bat, pixel for pixel, or leaves the screen.
+///     while (!ball.pp_collision(&bat) && ball.is_on_screen()) {
+///         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 80));
+///         bat.update_everything();   // due steps, then drawn onto the screen
+///         ball.update_everything();
+///         SDL_Flip(screen);
+///         SDL_Delay(5);
+///     }
+///     SDL_Quit();
+///     return 0;
+/// }
+/// @endcode
 class KZ_API KzSprite {
 public:
-    // --- Construction -----------------------------------------------------
-    // Loads the BMP at path and cuts it into `frames` frames side by side,
-    // counted as columns are below.
+    /// @name Construction
+    ///@{
+
+    /// @brief Loads the BMP at @p path and cuts it into @p frames frames side
+    /// by side in one row: KzSprite(path, frames, 1).
     KzSprite(const char* path, unsigned int frames);
-    // Loads the BMP at path and cuts it into columns x rows frames, numbered
-    // left to right, then top to bottom. A count of 0 is taken as 1; more
-    // columns than the sheet is wide in pixels, or more rows than it is high,
-    // are taken as that width or height. So every frame is at least one pixel
-    // and there are never more frames than the sheet has pixels. A sprite
-    // without a sheet has one frame.
+    /// @brief Loads the BMP at @p path and cuts it into @p columns x @p rows
+    /// frames of equal size.
+    ///
+    /// Frame n is the cell in column n mod columns and row n div columns:
+    /// numbered left to right along the top row, then along the next. A frame
+    /// is the sheet's width / columns by its height / rows pixels, rounded
+    /// down; pixels to the right of or below the last whole cell belong to no
+    /// frame. A count of 0 is taken as 1; more columns than the sheet is wide
+    /// in pixels, or more rows than it is high, are taken as that width or
+    /// height, so every frame is at least one pixel. A sprite without a sheet
+    /// has one frame. The starting values are those of a new sprite (see the
+    /// class's description).
     KzSprite(const char* path, unsigned int columns, unsigned int rows);
-    // Releases the sheet, every frame surface and the frame array.
+    /// @brief Releases the sheet, every frame surface and the frame array.
     virtual ~KzSprite();
 
-    KzSprite(const KzSprite&) = delete;
-    KzSprite& operator=(const KzSprite&) = delete;
+    KzSprite(const KzSprite&) = delete;             ///< Sprites are not copied.
+    KzSprite& operator=(const KzSprite&) = delete;  ///< Sprites are not assigned.
 
-    // True when the picture was loaded and converted.
+    /// @brief True when the picture was loaded and converted; false leaves a
+    /// sprite of 0 x 0 pixels with one empty frame.
     bool is_loaded() const;
+    ///@}
 
-    // --- Position, size and frame ------------------------------------------
-    // Sets x and y to the two integers.
+    /// @name Position, size and frame
+    ///@{
+
+    /// @brief Sets x and y to the two integers, converted to float. The screen
+    /// position follows at the next mapping (map_world_to_screen()).
     void set_world_position(int world_x, int world_y);
-    // x and y truncated toward zero (-2.7 gives -2).
+    /// @brief x truncated toward zero: -2.7 gives -2, 2.7 gives 2.
     int get_x() const;
+    /// @brief y truncated toward zero.
     int get_y() const;
+    /// @brief The width of one frame in pixels (0 without a sheet).
     int get_width() const;
+    /// @brief The height of one frame in pixels (0 without a sheet).
     int get_height() const;
+    /// @brief The number of frames: columns x rows as the constructor took
+    /// them, at least 1. Frame indices run from 0 to this number - 1.
+    Uint32 get_frame_count() const;
+    /// @brief The index of the frame shown, from 0 to get_frame_count() - 1.
     Uint32 get_currentFrame() const;
-    // Selects the frame shown; an index past the last frame selects the last.
+    /// @brief Shows frame @p frame; an index of get_frame_count() or more
+    /// shows the last frame. Changes neither the subset nor the stack.
     void set_currentFrame(unsigned int frame);
+    ///@}
 
-    // --- Visibility -----------------------------------------------------------
+    /// @name Visibility
+    /// An invisible sprite keeps moving and animating, but is not drawn, is
+    /// never on screen and collides with nothing.
+    ///@{
+
+    /// @brief Makes the sprite visible.
     void make_visible();
+    /// @brief Makes the sprite invisible.
     void make_invisible();
+    /// @brief Makes the sprite invisible: the same as make_invisible(), and
+    /// nothing more (the sprite still moves and animates; to stop it as well,
+    /// set its intervals to 0 or play an auto-destruct sequence).
     void hide();
+    /// @brief Makes the sprite visible when @p value is true, else invisible.
     void set_visibility(bool value);
-    // Flips visibility and returns the new value.
+    /// @brief Flips the visibility and returns the new value.
     bool toggle_visibility();
+    /// @brief True while the sprite is visible.
     bool is_visible() const;
+    ///@}
 
-    // --- Screen position, drawing and colour key ------------------------------
-    // screen position = world position - (dx, dy).
+    /// @name Screen position, drawing and colour key
+    /// The screen position is the world position minus a view origin
+    /// (dx, dy): the world position shown at the screen's top-left corner.
+    ///@{
+
+    /// @brief screen position = world position - (@p dx, @p dy), in float.
     void map_world_to_screen(int dx, int dy);
-    // screen position = world position.
+    /// @brief screen position = world position.
     void map_world_to_screen();
-    // Blits the current frame at the screen position when visible. A negative
-    // screen coordinate draws at 0 (held at the edge, not clipped).
+    /// @brief Blits the current frame at the screen position onto @p target,
+    /// when visible; the colour key decides which pixels are copied.
+    ///
+    /// Each screen coordinate is truncated toward zero, and a negative one
+    /// draws at 0: the sprite is held at the left or top edge of the target
+    /// rather than clipped (-3.5 draws at 0, 12.9 at 12). Does nothing for an
+    /// invisible sprite, a null target or a frame that could not be made.
     void draw_onto(SDL_Surface* target);
-    // draw_onto(the video surface).
+    /// @brief draw_onto() the video surface (`SDL_GetVideoSurface()`).
     void draw();
-    // Keys the sheet and every frame with this colour in the display format;
-    // each component is cut to its low 8 bits. Until the first call the key
-    // value is that of black, (0, 0, 0), but no surface carries a key.
+    /// @brief Makes the colour (@p red, @p green, @p blue), mapped to the
+    /// display's pixel format, transparent on the sheet and every frame.
+    ///
+    /// Each component is cut to its low 8 bits (256 acts as 0). A later call
+    /// replaces the key. The pixel collision tests treat pixels of this colour
+    /// as empty. Until the first call no surface carries a key, and the
+    /// collision tests take black as the transparent colour. Ignored when no
+    /// video mode is set.
     void set_transparent_colour(int red, int green, int blue);
-    // Maps to the screen with the view origin (dx, dy) and tells whether the
-    // sprite is visible with its top-left corner inside the display.
+    /// @brief Maps to the screen with the view origin (@p dx, @p dy), then
+    /// tells whether the sprite is visible with its top-left corner on the
+    /// display: 0 <= screen x < display width and 0 <= screen y < display
+    /// height.
+    ///
+    /// Only the corner counts: a sprite that overlaps the screen with its
+    /// corner outside is not on screen. The screen position keeps the new
+    /// values. A NaN position is never on screen; without a video mode the
+    /// answer is false.
     bool is_on_screen(unsigned int dx, unsigned int dy);
+    /// @brief is_on_screen(0, 0).
     bool is_on_screen();
+    ///@}
 
-    // --- Timed motion and acceleration ----------------------------------------
+    /// @name Timed motion and acceleration
+    /// A timer with interval i steps when more than i ms have passed since its
+    /// time stamp (SDL_GetTicks(), differences taken modulo 2^32, so the
+    /// counter's wrap after 49.7 days changes nothing); the stamp then moves
+    /// to the time of that check. One check makes at most one step, however
+    /// late it comes. An interval of 0 switches the timer off, and setting an
+    /// interval never touches the stamp: a timer switched on long after its
+    /// last step steps at its first check.
+    ///@{
+
+    /// @brief Sets the velocities, in pixels per motion step.
     void set_velocities(float new_x_velocity, float new_y_velocity);
+    /// @brief The x velocity, pixels per motion step.
     float get_x_velocity() const;
+    /// @brief The y velocity, pixels per motion step.
     float get_y_velocity() const;
+    /// @brief Sets the accelerations, added to the velocities at each
+    /// acceleration step.
     void set_accelerations(float new_x_acceleration, float new_y_acceleration);
+    /// @brief The x acceleration.
     float get_x_acceleration() const;
+    /// @brief The y acceleration.
     float get_y_acceleration() const;
-    // One motion step: position += velocity, movement_callback(), then the
-    // screen position becomes the world position.
+    /// @brief One motion step, now: x += x velocity and y += y velocity;
+    /// movement_callback(); then the screen position becomes the world
+    /// position (view origin (0, 0)).
     void move();
-    // One acceleration step: velocity += acceleration, acceleration_callback().
+    /// @brief One acceleration step, now: each velocity += its acceleration;
+    /// acceleration_callback(). The new velocity shows at the next move.
     void accelerate();
-    // Timer intervals in ms; 0 switches the timer off. The stamps are untouched.
+    /// @brief Sets the motion timer's interval in ms; 0 switches it off.
     void set_auto_move(unsigned int interval);
+    /// @brief Sets the acceleration timer's interval in ms; 0 switches it off.
     void set_auto_accelerate(unsigned int interval);
-    // Timer checks: each performs its step when more than its interval has
-    // passed since its last step (tick differences taken modulo 2^32).
+    /// @brief The motion timer's check: move() when it is due.
     void auto_move();
+    /// @brief The acceleration timer's check: accelerate() when it is due.
     void auto_accelerate();
+    ///@}
 
-    // --- Animation --------------------------------------------------------------
-    // One animation step through the subset (see the .cpp for the pass rules).
+    /// @name Animation
+    /// The running animation is a subset of frames (first to last) and a mode:
+    /// **looping** (the subset repeats without end) or **counted** (a number
+    /// of passes through the subset, after which the sprite returns to the
+    /// mode saved beneath it on its stack of four saved settings). A pass ends
+    /// each time the frame steps past the last frame of the subset. An
+    /// **auto-destruct** sequence is a counted one that hides the sprite and
+    /// stops it when its count runs out.
+    ///@{
+
+    /// @brief One animation step, now.
+    ///
+    /// The frame goes up by one. While it stays at or below the subset's last
+    /// frame, that is all (a frame below the subset counts up into it). When
+    /// it steps past the last frame, a pass ends:
+    /// - looping: the frame goes back to the first of the subset;
+    /// - counted: the passes left go down by one, modulo 2^32 (0 becomes
+    ///   4294967295, so a count of 0 goes on and on). While passes remain,
+    ///   the frame goes back to the first of the subset. When none remain,
+    ///   pop_animation_stack() restores the mode beneath; with nothing beneath,
+    ///   the mode stays, the frame one past the subset (clamped to the last
+    ///   frame of the sprite) is shown for one step, and the next pass starts
+    ///   a count that has wrapped to 4294967295;
+    /// - auto-destruct, when the count runs out: the sprite becomes invisible,
+    ///   its motion and acceleration intervals become 0, and its animation
+    ///   stops (looping, interval 0), the stack holding that mode alone.
+    ///   Position and velocities stay as they are.
+    ///
+    /// Then animation_callback() runs, on every step, and finally the frame is
+    /// clamped to the last frame of the sprite and shown: a hook may choose the
+    /// frame by writing it (set_currentFrame()).
+    ///
+    /// A new sprite stepped by animate() alone shows frames 1, 2, ...,
+    /// get_frame_count() - 1, then 0 again, and so on.
     void animate();
+    /// @brief The animation timer's check: animate() when it is due.
     void auto_animate();
-    // Sets the mode: loops 0 loops without end, otherwise counts passes;
-    // then pushes it on the animation stack.
+    /// @brief Sets the mode and pushes it on the stack.
+    ///
+    /// @p loops 0 makes a looping mode, which becomes the only entry of the
+    /// stack; any other number a counted mode of that many passes, pushed on
+    /// top. @p interval is the animation timer's interval in ms (0: no
+    /// automatic steps). The subset and the frame are not touched, so call
+    /// set_animation_subset() first: the snapshot then holds the new subset.
+    /// During an auto-destruct sequence the fields change but nothing is
+    /// pushed.
     void set_auto_animate(unsigned int interval, unsigned int loops);
+    /// @brief set_auto_animate(@p interval, 0): loop without end.
     void set_auto_animate(unsigned int interval);
-    // Sets the subset, clamped to the frames there are, and shows its first
-    // frame. Does not push.
+    /// @brief Sets the subset to @p first .. @p last and shows its first frame.
+    ///
+    /// Clamped in this order: a @p first past the last frame becomes the last
+    /// frame; a @p last below @p first becomes @p first; a @p last past the
+    /// last frame becomes the last frame. On 10 frames, (7, 3) gives 7..7,
+    /// (12, 20) gives 9..9 and (2, 50) gives 2..9. Does not push, and leaves
+    /// the mode and the stack alone.
     void set_animation_subset(unsigned int first, unsigned int last);
-    // Plays first..last `loops` times (at least once), then hides the sprite
-    // and stops its motion. Ignored while such a sequence runs.
+    /// @brief Starts an auto-destruct sequence: makes the sprite visible,
+    /// plays @p first .. @p last @p loops times (0 counts as 1) at one step per
+    /// @p interval ms, then hides and stops the sprite (see animate()).
+    ///
+    /// The stack is cleared and holds the sequence alone, and the modes saved
+    /// before are gone. Ignored while a sequence runs: it is neither changed
+    /// nor restarted. With @p interval 0 it advances only by direct animate()
+    /// calls.
     void set_auto_destruct(unsigned int first, unsigned int last,
                            unsigned int interval, unsigned int loops);
+    /// @brief set_auto_destruct(@p first, @p last, @p interval, 1): one pass.
     void set_auto_destruct(unsigned int first, unsigned int last,
                            unsigned int interval);
-    // The stack of 4 saved settings. A push onto a full stack overwrites the
-    // top entry; a looping mode always becomes the only entry. Pushes and pops
-    // are ignored during an auto-destruct sequence.
+    /// @brief Saves the running mode (frame, subset, looping, passes left,
+    /// interval) on the stack of four.
+    ///
+    /// A looping mode always goes to the bottom entry and becomes the only
+    /// one. A push onto a full stack overwrites the top entry and keeps the
+    /// three beneath. Ignored during an auto-destruct sequence.
     void push_animation_stack();
+    /// @brief Drops the top entry and restores the mode of the entry beneath,
+    /// which stays on the stack: its frame, subset, looping flag, passes left
+    /// and interval (the animation's time stamp is not touched).
+    ///
+    /// With nothing beneath, nothing is restored and the stack is empty.
+    /// Ignored on an empty stack and during an auto-destruct sequence.
     void pop_animation_stack();
+    /// @brief Empties the stack; the running mode is not touched.
     void clear_animation_stack();
+    ///@}
 
-    // --- Per frame ------------------------------------------------------------------
-    // The timer checks (move, animate, accelerate), the mapping to the screen
-    // with the view origin (dx, dy), then draw().
+    /// @name Per frame
+    ///@{
+
+    /// @brief The frame's update, in this order: auto_move(), auto_animate(),
+    /// auto_accelerate(), map_world_to_screen(@p dx, @p dy), draw().
+    ///
+    /// A move uses the velocity from before the same update's acceleration
+    /// step; a sprite whose auto-destruct sequence ends here is not drawn.
     void update_everything(int dx, int dy);
+    /// @brief update_everything(0, 0).
     void update_everything();
+    ///@}
 
-    // --- Collision -----------------------------------------------------------------
-    // Each tests this sprite against `other`, changes neither, and answers false
-    // when either is invisible. Edges are unsigned 32-bit: this sprite's x and y
-    // are truncated with a negative value held at 0, while the other's get_x()
-    // and get_y() wrap, so at -1 or below the other sprite is out of reach.
-    // The boxes meet; boxes that only touch count.
+    /// @name Collision
+    /// Each test is called on one sprite with the other as its argument,
+    /// changes neither, and answers false when either sprite is invisible.
+    /// They take the world positions (not the screen positions), as unsigned
+    /// 32-bit edges: this sprite's x and y are truncated with a negative value
+    /// held at 0, while the other's get_x() and get_y() wrap, so an other
+    /// sprite at -1 or further out is out of reach of all but
+    /// bb_80_collision(). The class's description tells which test to use.
+    ///@{
+
+    /// @brief The frames' boxes meet; boxes that only touch edge to edge
+    /// count. Two 10 x 10 sprites at x = 0 and x = 10 collide.
     bool bb_collision(KzSprite* other);
-    // The boxes, each shrunk on every side by its own margins (a tenth of its size), meet.
+    /// @brief The boxes, each shrunk on every side by its own margins (a
+    /// tenth of its width and height, rounded down), meet; touching counts.
+    ///
+    /// On an axis where a sprite is under 10 pixels its margin is 0, and the
+    /// test agrees with bb_collision(). An other sprite at a small negative
+    /// position still collides while its shrunk edge is not below 0.
     bool bb_80_collision(KzSprite* other);
-    // Some spot is opaque in both current frames, read through get_pixel_32 (4-byte frames only).
+    /// @brief Some spot inside both boxes is opaque in both current frames,
+    /// each pixel compared with its own sprite's transparent colour; reads
+    /// each pixel through get_pixel_32().
+    ///
+    /// Finds hits on 4-byte frames (32-bit displays) only; on any other depth
+    /// it answers false. Slower than pp_collision(), which it otherwise
+    /// matches.
     bool pp_slow_collision(KzSprite* other);
-    // The same for any pixel size, on both frames locked once; false when a lock fails.
+    /// @brief Some spot inside both boxes is opaque in both current frames,
+    /// each pixel compared with its own sprite's transparent colour, at any
+    /// pixel size.
+    ///
+    /// Locks each current frame once and stops at the first hit; boxes that
+    /// only touch share no pixel and answer false. Answers false, with both
+    /// frames left as they were, when a frame cannot be locked or is missing.
     bool pp_collision(KzSprite* other);
-    // pp_collision's answer, with its boxes, positions and visibility rules, read
-    // from the frames' collision masks: no lock, no allocation, a machine word
-    // of each mask at a time. Each frame has a mask of one bit per pixel, set
-    // where the pixel is not the transparent colour, built when the frames are
-    // cut and again by set_transparent_colour; it costs an eighth of a byte per
-    // pixel, plus a word per row. Frames of different pixel sizes never meet.
+    /// @brief pp_collision()'s answer, by the same boxes, positions and
+    /// visibility rules, read from the frames' collision masks: no lock, no
+    /// allocation, a machine word of each mask at a time.
+    ///
+    /// Each frame has a mask of one bit per pixel, set where the pixel is not
+    /// the transparent colour, built when the frames are cut and again by
+    /// set_transparent_colour(); it costs an eighth of a byte per pixel, plus
+    /// a word per row. Frames of different pixel sizes never meet, and a
+    /// missing frame collides with nothing.
     bool mask_collision(KzSprite* other);
-    // Pixel (column, row), unchecked, of a 4-byte current frame; otherwise the transparent colour.
+    /// @brief The pixel value at (@p column, @p row) of the current frame, in
+    /// the display's format, when that frame has 4 bytes per pixel; otherwise
+    /// (or on a missing frame, or when the lock fails) the transparent colour.
+    ///
+    /// The column must be below get_width() and the row below get_height():
+    /// they are not checked.
     Uint32 get_pixel_32(unsigned int column, unsigned int row);
+    ///@}
 
-    // --- Hooks for derived classes, called after each step's own changes ------
+    /// @name Hooks for derived classes
+    /// Each base version does nothing. A hook runs after its step's own
+    /// changes, so it can adjust the position, velocity or frame the step has
+    /// just produced.
+    ///@{
+
+    /// @brief Called by move(), after the position has moved and before the
+    /// screen position follows it.
     virtual void movement_callback();
+    /// @brief Called by animate() on every step, also the one that ends a
+    /// sequence, before the frame is clamped and shown.
     virtual void animation_callback();
+    /// @brief Called by accelerate(), after the velocities have changed.
     virtual void acceleration_callback();
+    ///@}
 
-    // World position and velocity, read and written directly by games.
-    float x;
-    float y;
-    float x_velocity;
-    float y_velocity;
+    /// @name Position and velocity, read and written directly
+    ///@{
+    float x;           ///< World x of the top-left corner, pixels. Starts at 0.
+    float y;           ///< World y of the top-left corner, pixels. Starts at 0.
+    float x_velocity;  ///< Pixels added to x per motion step. Starts at 0.
+    float y_velocity;  ///< Pixels added to y per motion step. Starts at 0.
+    ///@}
 
 protected:
-    void initialize_sprite();
-    void load_sheet(const char* path);
-    // The timer rule shared by the three timers: true, with the stamp moved
-    // to now, when more than `interval` ms have passed since `stamp`.
-    static bool timer_due(Uint32 interval, Uint32& stamp);
-    // Cuts the sheet into columns x rows frames, releasing the frames it had.
-    // The sprite keeps its frame count: cells past it are not cut, and slots
-    // past the cells stay empty.
-    void create_frames(unsigned int columns, unsigned int rows);
-    void create_frames();
-    // Builds every frame's collision mask again from its pixels and the
-    // transparent colour; a subclass that changes the frames' pixels itself
-    // calls it afterwards.
-    void build_masks();
+    /// @name Construction steps, for derived classes
+    ///@{
 
+    /// @brief Gives every field its starting value (see the class's
+    /// description); the first step of both constructors.
+    void initialize_sprite();
+    /// @brief Loads the BMP at @p path into the sheet, in the display's
+    /// format; null when it cannot be loaded or converted.
+    void load_sheet(const char* path);
+    /// @brief The timer rule shared by the three timers: true, with @p stamp
+    /// moved to now, when @p interval is not 0 and more than @p interval ms
+    /// have passed since @p stamp.
+    static bool timer_due(Uint32 interval, Uint32& stamp);
+    /// @brief Cuts the sheet into @p columns x @p rows frames, releasing the
+    /// frames it had. The sprite keeps its frame count: cells past it are not
+    /// cut, and slots past the cells stay empty.
+    void create_frames(unsigned int columns, unsigned int rows);
+    /// @brief create_frames(frame count, 1).
+    void create_frames();
+    /// @brief Builds every frame's collision mask again from its pixels and
+    /// the transparent colour; a derived class that changes the frames'
+    /// pixels itself calls it afterwards, so that mask_collision() sees them.
+    void build_masks();
+    ///@}
+
+    /// The number of entries of the animation stack.
     static const int stack_size = 4;
 
-    bool visible;
-    Sint32 height;
-    Sint32 width;
-    Uint32 first_frame;
-    Uint32 last_frame;
-    bool loop_forever;
-    Uint32 loops_left;
-    Uint32 last_move_ticks;
-    Uint32 last_animate_ticks;
-    Uint32 last_accelerate_ticks;
-    Uint32 auto_move_interval;
-    Uint32 auto_animate_interval;
-    Uint32 auto_accelerate_interval;
-    Sint32 stack_top;
-    AnimationState animation_stack[stack_size];
-    Uint32 current_frame;
-    bool auto_destruct;
-    Uint32 frame_count;
-    SDL_Surface* sheet;            // owned
-    SDL_Surface* current_surface;  // frames[current_frame], not owned
-    SDL_Surface** frames;          // owned, frame_count entries, each owned
-    Uint32 transparent_colour;
-    float x_acceleration;
-    float y_acceleration;
-    float screen_x;
-    float screen_y;
-    Sint32 margin_y;
-    Sint32 margin_x;
+    /// @name Fields, for derived classes
+    /// Change them only through the operations above, which keep the
+    /// invariants of the class's description.
+    ///@{
+    bool visible;                     ///< Drawn, on screen and colliding only while true.
+    Sint32 height;                    ///< Height of one frame, pixels.
+    Sint32 width;                     ///< Width of one frame, pixels.
+    Uint32 first_frame;               ///< First frame of the animation subset.
+    Uint32 last_frame;                ///< Last frame of the animation subset.
+    bool loop_forever;                ///< The subset repeats without end.
+    Uint32 loops_left;                ///< Passes still to play when not looping.
+    Uint32 last_move_ticks;           ///< Tick count of the last automatic move.
+    Uint32 last_animate_ticks;        ///< Tick count of the last automatic animation step.
+    Uint32 last_accelerate_ticks;     ///< Tick count of the last automatic acceleration.
+    Uint32 auto_move_interval;        ///< Ms between automatic moves; 0 = off.
+    Uint32 auto_animate_interval;     ///< Ms between automatic animation steps; 0 = off.
+    Uint32 auto_accelerate_interval;  ///< Ms between automatic accelerations; 0 = off.
+    Sint32 stack_top;                 ///< Index of the top stack entry; -1 = empty.
+    AnimationState animation_stack[stack_size];  ///< The saved animation settings.
+    Uint32 current_frame;             ///< Index of the frame shown.
+    bool auto_destruct;               ///< An auto-destruct sequence is running.
+    Uint32 frame_count;               ///< Number of frames, at least 1.
+    SDL_Surface* sheet;               ///< The whole picture, display format; owned; null if not loaded.
+    SDL_Surface* current_surface;     ///< frames[current_frame]; not owned.
+    SDL_Surface** frames;             ///< frame_count frame surfaces, each owned (null if not made).
+    Uint32 transparent_colour;        ///< The colour key's pixel value, display format.
+    float x_acceleration;             ///< Added to x_velocity per acceleration step.
+    float y_acceleration;             ///< Added to y_velocity per acceleration step.
+    float screen_x;                   ///< Screen x at which the frame is drawn.
+    float screen_y;                   ///< Screen y at which the frame is drawn.
+    Sint32 margin_y;                  ///< height / 10: bb_80_collision()'s vertical inset.
+    Sint32 margin_x;                  ///< width / 10: bb_80_collision()'s horizontal inset.
+    ///@}
 
 private:
     // Releases every frame surface, the frame array and the masks.

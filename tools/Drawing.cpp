@@ -1,3 +1,4 @@
+// Colours, filled rectangles and the writing of a finished picture.
 #include "Drawing.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The sprite example's sheet: a ball in six frames.
 #include "ExampleSheet.h"
 
 #include <SDL/SDL.h>  // Required for: SDL_Surface

@@ -1,3 +1,4 @@
+// A KzFont rendered from a TrueType font with FreeType.
 #include "FontSheet.h"
 
 #include <SDL/SDL.h>  // Required for: SDL_FillRect, SDL_SaveBMP
@@ -5,7 +6,6 @@
 #include FT_FREETYPE_H  // Required for: FT_Face, FT_Load_Char, the rendered bitmaps
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <vector>
 
@@ -113,18 +113,6 @@ Rendering render_all(FT_Face face, int pixel_size)
     return rendering;
 }
 
-// The glyphs at the largest pixel size at which all of them fit their cells.
-bool render_largest_fitting(FT_Face face, Rendering& rendering)
-{
-    for (int size = cell_size; size >= smallest_size; --size) {
-        rendering = render_all(face, size);
-        if (rendering.fits) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void draw_cell(SDL_Surface* sheet, int code, const Glyph& glyph, int baseline)
 {
     const Uint32 colour = SDL_MapRGB(sheet->format, glyph_red, glyph_green, glyph_blue);
@@ -142,12 +130,12 @@ void draw_cell(SDL_Surface* sheet, int code, const Glyph& glyph, int baseline)
     }
 }
 
-bool write_sheet(const Rendering& rendering, const std::string& path)
+bool write_sheet(const Rendering& rendering, const std::string& path, std::string& error)
 {
     const int side = 16 * cell_size;
     SDL_Surface* sheet = new_bmp_picture(side, side);
     if (sheet == nullptr) {
-        std::fprintf(stderr, "make_assets: %s: %s\n", path.c_str(), SDL_GetError());
+        error = path + ": " + SDL_GetError();
         return false;
     }
     SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 0, 0, 0));
@@ -159,13 +147,13 @@ bool write_sheet(const Rendering& rendering, const std::string& path)
     }
     const bool saved = SDL_SaveBMP(sheet, path.c_str()) == 0;
     if (!saved) {
-        std::fprintf(stderr, "make_assets: %s: %s\n", path.c_str(), SDL_GetError());
+        error = path + ": " + SDL_GetError();
     }
     SDL_FreeSurface(sheet);
     return saved;
 }
 
-bool write_widths(const Rendering& rendering, const std::string& path)
+bool write_widths(const Rendering& rendering, const std::string& path, std::string& error)
 {
     std::vector<Uint8> widths(code_count, 0);
     int digit_width = 0;
@@ -186,33 +174,61 @@ bool write_widths(const Rendering& rendering, const std::string& path)
     file.write(reinterpret_cast<const char*>(widths.data()), code_count);
     file.close();
     if (!file) {
-        std::fprintf(stderr, "make_assets: %s: cannot write the width file\n", path.c_str());
+        error = path + ": cannot write the width file";
         return false;
     }
     return true;
 }
 
+// The largest pixel size, from 16 down, at which every glyph fits its cell;
+// 0 when none does.
+int largest_fitting_size(FT_Face face)
+{
+    for (int size = cell_size; size >= smallest_size; --size) {
+        if (render_all(face, size).fits) {
+            return size;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
-bool write_font(const std::string& folder, const std::string& font_file)
+bool write_font(const std::string& font_file, int pixel_size, const std::string& prefix,
+                std::string& error)
 {
     FreeTypeFont font;
     if (FT_Init_FreeType(&font.library) != 0) {
-        std::fprintf(stderr, "make_assets: FreeType does not start\n");
+        error = "FreeType does not start";
         return false;
     }
-    if (FT_New_Face(font.library, font_file.c_str(), 0, &font.face) != 0) {
-        std::fprintf(stderr, "make_assets: %s: cannot read the font for vera.bmp "
-                             "(Debian package fonts-dejavu-core)\n",
-                     font_file.c_str());
+    const FT_Error opened = FT_New_Face(font.library, font_file.c_str(), 0, &font.face);
+    if (opened == FT_Err_Cannot_Open_Resource) {
+        error = font_file + ": cannot open it";
         return false;
     }
-    Rendering rendering;
-    if (!render_largest_fitting(font.face, rendering)) {
-        std::fprintf(stderr, "make_assets: %s: the glyphs do not fit 16 x 16 cells\n",
-                     font_file.c_str());
+    if (opened != 0) {
+        error = font_file + ": not a font that FreeType reads";
         return false;
     }
-    return write_sheet(rendering, folder + "/vera.bmp") &&
-           write_widths(rendering, folder + "/vera.dat");
+    if (pixel_size < 1 || pixel_size > max_pixel_size) {
+        error = "the size must be a whole number of pixels from 1 to " +
+                std::to_string(max_pixel_size);
+        return false;
+    }
+    if (FT_Set_Pixel_Sizes(font.face, 0, static_cast<FT_UInt>(pixel_size)) != 0) {
+        error = font_file + ": has no " + std::to_string(pixel_size) + "-pixel size";
+        return false;
+    }
+    const Rendering rendering = render_all(font.face, pixel_size);
+    if (!rendering.fits) {
+        const int fitting = largest_fitting_size(font.face);
+        error = font_file + ": at " + std::to_string(pixel_size) +
+                " pixels the glyphs do not fit 16 x 16 cells" +
+                (fitting > 0 ? "; the largest size that fits is " + std::to_string(fitting)
+                             : "");
+        return false;
+    }
+    return write_sheet(rendering, prefix + ".bmp", error) &&
+           write_widths(rendering, prefix + ".dat", error);
 }

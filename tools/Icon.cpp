@@ -1,3 +1,4 @@
+// The game's icon for the desktop's menus.
 #include "Icon.h"
 
 #include <SDL/SDL.h>  // Required for: SDL_BlitSurface, SDL_SetColorKey, SDL_GetRGB

@@ -1,3 +1,4 @@
+// The game's pictures, drawn in code.
 #include "Pictures.h"
 
 #include <SDL/SDL.h>  // Required for: SDL_Surface

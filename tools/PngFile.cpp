@@ -1,3 +1,4 @@
+// A picture written as a PNG file.
 #include "PngFile.h"
 
 #include <zlib.h>  // Required for: compress2, compressBound, crc32

@@ -1,13 +1,18 @@
+// The BMP loader: its header checks, the formats it converts and those it refuses.
 #include "KzBmp.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "Fixtures.h"
+#include "TestData.h"
 
 namespace {
 
@@ -90,7 +95,7 @@ TEST_P(BmpLoad, MalformedBitCountsAreRefusedWithAReason)
     ASSERT_NE(screen, nullptr);
     for (const char* name : {"bitcount-0x0804.bmp", "bitcount-0x0808.bmp",
                              "bitcount-0x0101.bmp", "bitcount-0x000c.bmp"}) {
-        const std::string path = std::string(TOVO_TEST_DATA) + "/" + name;
+        const std::string path = fixtures::test_data_file(name);
         SDL_ClearError();
         EXPECT_EQ(kz::load_display_bmp(path.c_str()), nullptr) << name;
         EXPECT_STRNE(SDL_GetError(), "") << name;
@@ -105,7 +110,7 @@ TEST_P(BmpLoad, MalformedBitCountsAreRefusedWithAReason)
 TEST_P(BmpLoad, APictureOfNegativeHeightIsRefusedWithAReason)
 {
     ASSERT_NE(screen, nullptr);
-    const std::string path = std::string(TOVO_TEST_DATA) + "/height-minus-2147483648.bmp";
+    const std::string path = fixtures::test_data_file("height-minus-2147483648.bmp");
     SDL_ClearError();
     EXPECT_EQ(kz::load_display_bmp(path.c_str()), nullptr);
     EXPECT_STRNE(SDL_GetError(), "");
@@ -120,7 +125,7 @@ TEST_P(BmpLoad, FuzzedHeadersOfHugePicturesAreRefused)
     ASSERT_NE(screen, nullptr);
     for (const char* name :
          {"oversize-8192x524288-1bpp.bmp", "os2-header-16383x65535-32bpp.bmp"}) {
-        const std::string path = std::string(TOVO_TEST_DATA) + "/" + name;
+        const std::string path = fixtures::test_data_file(name);
         SDL_ClearError();
         EXPECT_EQ(kz::load_display_bmp(path.c_str()), nullptr) << name;
         EXPECT_NE(std::string(SDL_GetError()).find("too large"), std::string::npos)
@@ -136,12 +141,23 @@ TEST_P(BmpLoad, AMissingFileIsReportedAsAFileThatCannotBeOpened)
         << SDL_GetError();
 }
 
+// A FIFO in place of a picture is refused at once, naming the file; opened
+// the ordinary way it would wait for a writer for ever.
+TEST_P(BmpLoad, AFifoIsRefusedWithoutWaiting)
+{
+    ASSERT_NE(screen, nullptr);
+    const std::string path = fixtures::temporary_folder() + "/fifo.bmp";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+    EXPECT_EQ(kz::load_display_bmp(path.c_str()), nullptr);
+    EXPECT_EQ(std::string(SDL_GetError()), "Couldn't open " + path + ": not a regular file");
+}
+
 // A header of 62 bytes that claims 8192 x 524288 pixels: sdl12-compat
 // would build and convert a picture of gigabytes from it.
 TEST_P(BmpLoad, AHeaderClaimingMorePixelsThanTheFileHoldsIsRefusedBeforeLoading)
 {
     ASSERT_NE(screen, nullptr);
-    const std::string path = std::string(TOVO_TEST_DATA) + "/oversize-8192x524288-1bpp.bmp";
+    const std::string path = fixtures::test_data_file("oversize-8192x524288-1bpp.bmp");
     EXPECT_EQ(kz::load_display_bmp(path.c_str()), nullptr);
     EXPECT_STREQ(SDL_GetError(), "picture too large (more than 67108864 pixels)");
 }

@@ -3,24 +3,19 @@
 // start: in an empty folder, with no display and a video driver that does not
 // exist, so that SDL_Init fails there; a run that got as far as SDL would end
 // with status 1 and one line naming SDL_Init.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "TemporaryFolder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -48,58 +43,28 @@ Outcome run_tovo(const std::vector<std::string>& arguments, const std::string& s
     const std::string out_path = stdout_path.empty() ? folder.file("out") : stdout_path;
     const std::string err_path = folder.file("err");
 
-    std::vector<std::string> texts = {TOVO_EXECUTABLE};
-    texts.insert(texts.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string text = *entry;
-        const std::string name = text.substr(0, text.find('='));
-        if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "SDL_VIDEODRIVER") {
-            environment.push_back(text);
-        }
-    }
-    environment.push_back("SDL_VIDEODRIVER=tovo-test-no-video");
-    std::vector<char*> argv, envp;
-    for (std::string& text : texts) {
-        argv.push_back(&text[0]);
-    }
-    argv.push_back(nullptr);
-    for (std::string& text : environment) {
-        envp.push_back(&text[0]);
-    }
-    envp.push_back(nullptr);
-
-    const pid_t child = fork();
-    if (child == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (chdir(folder.path().c_str()) != 0 || out < 0 || err < 0 ||
-            dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) {
-            _exit(126);
-        }
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-    EXPECT_GT(child, 0) << "fork";
-    if (child <= 0) {
+    fixtures::ChildSetup setup;
+    setup.arguments = {TOVO_EXECUTABLE};
+    setup.arguments.insert(setup.arguments.end(), arguments.begin(), arguments.end());
+    setup.environment =
+        fixtures::environment_without({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    setup.environment->push_back("SDL_VIDEODRIVER=tovo-test-no-video");
+    setup.folder = folder.path();
+    setup.stdout_path = out_path;
+    setup.stderr_path = err_path;
+    fixtures::ChildProcess child(setup);
+    EXPECT_TRUE(child.started()) << "fork";
+    if (!child.started()) {
         return run;
     }
 
     // Ample for a sanitized build on a loaded machine; the answer is at once.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    int status = 0;
-    pid_t ended = 0;
-    while ((ended = waitpid(child, &status, WNOHANG)) == 0 &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (ended == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
+    const std::optional<int> status = child.wait_for_exit(std::chrono::seconds(30));
+    if (!status) {
+        child.end(std::chrono::milliseconds{0});
         ADD_FAILURE() << "tovo did not end within 30 s";
-    } else if (WIFEXITED(status)) {
-        run.status = WEXITSTATUS(status);
+    } else if (WIFEXITED(*status)) {
+        run.status = WEXITSTATUS(*status);
     }
     if (stdout_path.empty()) {
         run.out = contents(out_path);

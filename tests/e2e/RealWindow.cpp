@@ -1,12 +1,11 @@
+// The virtual X server, the frames read from it, the game's process and window.
 #include "RealWindow.h"
 
 #include <X11/Xutil.h>             // Required for: XGetPixel, XDestroyImage, XGetWMProtocols
 #include <X11/extensions/XTest.h>  // Required for: XTestQueryExtension, XTestFakeKeyEvent
 #include <fcntl.h>                 // Required for: O_CLOEXEC, fcntl
 #include <poll.h>
-#include <signal.h>                // Required for: kill
-#include <sys/prctl.h>             // Required for: PR_SET_PDEATHSIG
-#include <sys/wait.h>
+#include <signal.h>                // Required for: SIGTERM
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,8 +13,6 @@
 #include <cstring>
 #include <thread>
 #include <utility>
-
-extern char** environ;
 
 namespace e2e {
 
@@ -80,41 +77,6 @@ std::string text_of_file(int file)
         offset += count;
     }
     return text;
-}
-
-// Ends a child: politely first when a grace period is given, then for sure.
-void end_process(pid_t pid, milliseconds grace)
-{
-    int status = 0;
-    if (grace.count() > 0 && kill(pid, SIGTERM) == 0) {
-        const bool ended = poll_until(grace, [&] { return waitpid(pid, &status, WNOHANG) == pid; });
-        if (ended) {
-            return;
-        }
-    }
-    kill(pid, SIGKILL);
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-}
-
-// In a child just forked: gets the signal when its parent dies, and dies at
-// once if the parent died before this call.
-void die_with_parent(pid_t parent, int signal)
-{
-    prctl(PR_SET_PDEATHSIG, signal);
-    if (getppid() != parent) {
-        _exit(1);
-    }
-}
-
-std::vector<char*> pointers_to(std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    for (std::string& text : texts) {
-        pointers.push_back(&text[0]);
-    }
-    pointers.push_back(nullptr);
-    return pointers;
 }
 
 }  // namespace
@@ -198,21 +160,16 @@ VirtualDisplay::VirtualDisplay(int width, int height, int depth)
         "-nolisten",
         "tcp",
         "-noreset"};
-    std::vector<char*> argv = pointers_to(arguments);
-
-    const pid_t parent = getpid();
-    server = fork();
-    if (server == 0) {
-        // Terminated rather than killed, the server removes its socket and lock.
-        die_with_parent(parent, SIGTERM);
-        dup2(log, STDOUT_FILENO);
-        dup2(log, STDERR_FILENO);
-        fcntl(ready_pipe[1], F_SETFD, 0);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    fixtures::ChildSetup setup;
+    setup.arguments = arguments;
+    setup.stdout_descriptor = log;
+    setup.stderr_descriptor = log;
+    setup.kept_descriptor = ready_pipe[1];
+    // Terminated rather than killed, the server removes its socket and lock.
+    setup.parent_death_signal = SIGTERM;
+    server = std::make_unique<fixtures::ChildProcess>(setup);
     close(ready_pipe[1]);
-    if (server < 0) {
+    if (!server->started()) {
         close(ready_pipe[0]);
         fail(std::string("fork: ") + std::strerror(errno));
         return;
@@ -262,8 +219,8 @@ VirtualDisplay::~VirtualDisplay()
     if (connection != nullptr) {
         XCloseDisplay(connection);
     }
-    if (server > 0) {
-        end_process(server, server_stop_timeout);
+    if (server) {
+        server->end(server_stop_timeout);
     }
     if (log >= 0) {
         close(log);
@@ -406,65 +363,34 @@ bool VirtualDisplay::request_close(Window window)
 
 // --- The game --------------------------------------------------------------------------------
 
+namespace {
+
+// ./tovo in folder with the arguments, its window on display and its sound
+// nowhere: the tests' own SDL settings (the dummy drivers) are not passed on.
+fixtures::ChildSetup game_setup(const std::string& folder, const std::string& display,
+                                const std::vector<std::string>& arguments, StandardStreams streams)
+{
+    fixtures::ChildSetup setup;
+    setup.arguments = {"./tovo"};
+    setup.arguments.insert(setup.arguments.end(), arguments.begin(), arguments.end());
+    setup.environment =
+        fixtures::environment_without({"DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER"});
+    setup.environment->push_back("DISPLAY=" + display);
+    setup.environment->push_back("SDL_VIDEODRIVER=x11");
+    setup.environment->push_back("SDL_AUDIODRIVER=dummy");
+    setup.folder = folder;
+    if (streams == StandardStreams::error_closed) {
+        setup.closed_descriptors = {STDERR_FILENO};
+    }
+    return setup;
+}
+
+}  // namespace
+
 GameProcess::GameProcess(const std::string& folder, const std::string& display,
-                         const std::vector<std::string>& arguments)
+                         const std::vector<std::string>& arguments, StandardStreams streams)
+    : child(game_setup(folder, display, arguments, streams))
 {
-    std::vector<std::string> argv_texts = {"./tovo"};
-    argv_texts.insert(argv_texts.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv = pointers_to(argv_texts);
-
-    // Our environment, but the game's window on our display and its sound
-    // nowhere: the tests' own SDL settings (the dummy drivers) are not passed on.
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string text = *entry;
-        const std::string name = text.substr(0, text.find('='));
-        if (name != "DISPLAY" && name != "SDL_VIDEODRIVER" && name != "SDL_AUDIODRIVER") {
-            environment.push_back(text);
-        }
-    }
-    environment.push_back("DISPLAY=" + display);
-    environment.push_back("SDL_VIDEODRIVER=x11");
-    environment.push_back("SDL_AUDIODRIVER=dummy");
-    std::vector<char*> envp = pointers_to(environment);
-
-    const pid_t parent = getpid();
-    pid = fork();
-    if (pid == 0) {
-        die_with_parent(parent, SIGKILL);
-        if (chdir(folder.c_str()) != 0) {
-            _exit(126);
-        }
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-}
-
-GameProcess::~GameProcess()
-{
-    if (started() && !status) {
-        end_process(pid, milliseconds{0});
-    }
-}
-
-bool GameProcess::running()
-{
-    return started() && !wait_for_exit(milliseconds{0});
-}
-
-std::optional<int> GameProcess::wait_for_exit(milliseconds timeout)
-{
-    if (!started() || status) {
-        return status;
-    }
-    poll_until(timeout, [this] {
-        int result = 0;
-        if (waitpid(pid, &result, WNOHANG) == pid) {
-            status = result;
-        }
-        return status.has_value();
-    });
-    return status;
 }
 
 // --- The game's window -------------------------------------------------------------------

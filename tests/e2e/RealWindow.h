@@ -14,15 +14,16 @@
 #define TOVO_E2E_REAL_WINDOW_H
 
 #include <X11/Xlib.h>  // Required for: Display, Window, KeySym
-#include <sys/types.h>  // Required for: pid_t
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "Pixels.h"
 #include "Rgb.h"
 
@@ -113,7 +114,7 @@ private:
     void key(KeySym key, bool down);
     void fail(const std::string& reason);
 
-    pid_t server = -1;
+    std::unique_ptr<fixtures::ChildProcess> server;
     Display* connection = nullptr;
     std::string display_name;
     int log = -1;  // the server's own output, shown when it fails
@@ -122,24 +123,28 @@ private:
 
 // --- The game ------------------------------------------------------------------------------
 
+// Whether the game gets this process's descriptors 0, 1 and 2, or starts
+// with standard error closed (tovo 2>&-).
+enum class StandardStreams { inherited, error_closed };
+
 // The tovo executable of folder, run with folder as its working directory on
 // the given X display, with no sound device.
 class GameProcess {
 public:
     GameProcess(const std::string& folder, const std::string& display,
-                const std::vector<std::string>& arguments = {});
-    ~GameProcess();  // kills the game if it still runs
+                const std::vector<std::string>& arguments = {},
+                StandardStreams streams = StandardStreams::inherited);
+    // The game is killed if it still runs when the object goes.
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
 
-    bool started() const { return pid > 0; }
-    bool running();
+    bool started() const { return child.started(); }
+    bool running() { return child.running(); }
     // Waits until the game has ended, at most timeout; its wait status.
-    std::optional<int> wait_for_exit(milliseconds timeout);
+    std::optional<int> wait_for_exit(milliseconds timeout) { return child.wait_for_exit(timeout); }
 
 private:
-    pid_t pid = -1;
-    std::optional<int> status;
+    fixtures::ChildProcess child;
 };
 
 // The game's window on a display, found by its name, and the frames it

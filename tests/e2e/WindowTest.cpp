@@ -5,9 +5,13 @@
 #include <X11/keysym.h>  // Required for: XK_Up, XK_Down, XK_Escape
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
+#include "Fixtures.h"
 #include "RealWindow.h"
 
 namespace {
@@ -188,6 +192,25 @@ TEST_F(WindowTest, EscapeAndTheCloseButtonEndTheGameWithStatusZeroWithinASecond)
         ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
         EXPECT_EQ(WEXITSTATUS(*status), 0);
     }
+}
+
+// Started with standard error closed (tovo 2>&-), the game's X connection
+// would take descriptor 2, and the line of a failing start-up (here: no
+// pictures in its folder) would go into the X socket, where the game hung for
+// good.
+TEST_F(WindowTest, WithStandardErrorClosedAFailingStartUpStillEndsWithStatusOne)
+{
+    // The game alone, without its pictures.
+    const std::string folder = fixtures::temporary_folder();
+    ASSERT_EQ(symlink(run_file("tovo").c_str(), (folder + "/tovo").c_str()), 0)
+        << std::strerror(errno);
+    game = std::make_unique<e2e::GameProcess>(folder, display.name(), std::vector<std::string>{},
+                                              e2e::StandardStreams::error_closed);
+    ASSERT_TRUE(game->started());
+    const std::optional<int> status = game->wait_for_exit(start_timeout);
+    ASSERT_TRUE(status.has_value()) << "still running: it hangs on its X connection";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
 }
 
 }  // namespace

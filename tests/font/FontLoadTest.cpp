@@ -1,9 +1,14 @@
 // Construction: the width file, the glyph sheet's conversion and colour key,
 // and a sheet that cannot be loaded.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "FontFixture.h"
+#include "TestData.h"
 
 namespace {
 
@@ -44,9 +49,13 @@ TEST_F(FontLoadTest, EachCodeAdvancesByItsByteOfTheWidthFile)
     }
 }
 
+// A FIFO or a device is no width file; opening a FIFO the ordinary way would
+// wait for a writer for ever.
 TEST_F(FontLoadTest, AWidthFileMissingUnreadableOrShortGivesSixteenToEveryCode)
 {
     const std::vector<int> sixteen(255, 16);
+    const std::string fifo = folder + "/fifo.dat";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
     const struct {
         const char* name;
         std::string path;
@@ -55,6 +64,8 @@ TEST_F(FontLoadTest, AWidthFileMissingUnreadableOrShortGivesSixteenToEveryCode)
         {"empty", ""},
         {"missing", folder + "/none.dat"},
         {"a folder", folder},
+        {"a device", "/dev/zero"},
+        {"a FIFO, which no one writes", fifo},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,11 +106,11 @@ TEST_F(FontLoadTest, WithoutASheetNothingIsDrawnAndThePenMovesAsUsual)
     const std::string widths = width_file(bytes);
     // The bitcount files are malformed sheets that SDL 1.2 loads into a surface
     // that its conversion to the display format crashed on.
-    const std::string data = TOVO_TEST_DATA;
     for (const std::string& path :
-         {folder + "/none.bmp", garbage, data + "/bitcount-0x0804.bmp",
-          data + "/bitcount-0x0808.bmp", data + "/bitcount-0x0101.bmp",
-          data + "/bitcount-0x000c.bmp"}) {
+         {folder + "/none.bmp", garbage, fixtures::test_data_file("bitcount-0x0804.bmp"),
+          fixtures::test_data_file("bitcount-0x0808.bmp"),
+          fixtures::test_data_file("bitcount-0x0101.bmp"),
+          fixtures::test_data_file("bitcount-0x000c.bmp")}) {
         SCOPED_TRACE(path);
         font = std::make_unique<KzFont>(path.c_str(), widths.c_str());
         EXPECT_FALSE(font->is_loaded());
@@ -112,15 +123,21 @@ TEST_F(FontLoadTest, WithoutASheetNothingIsDrawnAndThePenMovesAsUsual)
     }
 }
 
+// With no video mode, also with SDL's video subsystem not running at all,
+// which the classic SDL 1.2 crashed on in the sheet's conversion.
 TEST_F(FontLoadTest, WithoutAVideoModeTheSheetIsNotLoadedAndPrintingDrawsNothing)
 {
-    fixtures::stop_video();
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     std::vector<Uint8> bytes(256, 16);
     bytes['3'] = 5;
-    font = std::make_unique<KzFont>(sheet_path.c_str(), width_file(bytes).c_str());
-    EXPECT_FALSE(font->is_loaded());
-    EXPECT_EQ(font->print_integer(33, 1, 1), 11);
+    const std::string widths = width_file(bytes);
+    for (const fixtures::NoVideoMode& state : fixtures::no_video_modes) {
+        SCOPED_TRACE(state.name);
+        font.reset();
+        ASSERT_TRUE(fixtures::enter_no_video_mode(state));
+        font = std::make_unique<KzFont>(sheet_path.c_str(), widths.c_str());
+        EXPECT_FALSE(font->is_loaded());
+        EXPECT_EQ(font->print_integer(33, 1, 1), 11);
+    }
 }
 
 }  // namespace

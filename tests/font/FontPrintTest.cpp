@@ -2,6 +2,7 @@
 // edges, the 16-bit wrap, and integers.
 #include <climits>
 #include <map>
+#include <string>
 
 #include "FontFixture.h"
 
@@ -55,6 +56,46 @@ TEST_F(FontPrintTest, PrintsOntoTheSurfaceItIsGiven)
     EXPECT_EQ(fixtures::pixel_at(other, 13, 3), glyph_pixel('Q', 0, 0));
     EXPECT_TRUE(untouched(2, 3)) << "nothing on the video surface";
     SDL_FreeSurface(other);
+}
+
+TEST_F(FontPrintTest, PrintsIntegersOntoTheSurfaceTheyAreGiven)
+{
+    KzFont& font = font_with({{'-', 5}, {'7', 9}});
+    SDL_Surface* other = SDL_CreateRGBSurface(SDL_SWSURFACE, 40, 20, 32, 0x00FF0000, 0x0000FF00,
+                                              0x000000FF, 0);
+    ASSERT_NE(other, nullptr);
+    fixtures::clear(other, grey);
+    EXPECT_EQ(font.print_integer(-77, 2, 3, other), 25);
+    EXPECT_EQ(fixtures::pixel_at(other, 2, 3), glyph_pixel('-', 0, 0));
+    EXPECT_EQ(fixtures::pixel_at(other, 7, 3), glyph_pixel('7', 0, 0));
+    EXPECT_EQ(fixtures::pixel_at(other, 16, 3), glyph_pixel('7', 0, 0));
+    EXPECT_TRUE(untouched(2, 3)) << "nothing on the video surface";
+    SDL_FreeSurface(other);
+}
+
+TEST_F(FontPrintTest, AStringIsAsWideAsThePrintedPenMovesWhereNothingClips)
+{
+    KzFont& font = font_with({{'i', 4}, {'W', 16}, {'x', 0}, {200, 255}});
+    const struct {
+        const char* text;
+        int width;
+    } cases[] = {{"", 0}, {"i", 4}, {"Wii", 24}, {"xxx", 0}, {"\xC8\xC8", 510}, {"a", 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(font.get_string_width(c.text), c.width);
+        EXPECT_EQ(font.print_string(c.text, 7, 9) - 7, c.width);
+    }
+    // The sum as the pen would not wrap it, held at the largest int.
+    const std::string long_text(10'000'000, '\xC8');
+    EXPECT_EQ(font.get_string_width(long_text.c_str()), INT_MAX);
+    const std::string wide_text(1000, '\xC8');
+    EXPECT_EQ(font.get_string_width(wide_text.c_str()), 255'000);
+}
+
+TEST_F(FontPrintTest, AFontWithoutItsWidthFileMeasuresSixteenPerCode)
+{
+    font = std::make_unique<KzFont>(sheet_path.c_str(), (folder + "/missing.dat").c_str());
+    EXPECT_EQ(font->get_string_width("abc"), 48);
 }
 
 TEST_F(FontPrintTest, AFailedBlitDrawsNothingAndThePenMovesOn)

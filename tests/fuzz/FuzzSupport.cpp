@@ -1,3 +1,4 @@
+// What the libFuzzer harnesses share: parameters, files, video, checks.
 #include "FuzzSupport.h"
 
 #include <cstdio>

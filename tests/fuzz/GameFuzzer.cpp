@@ -30,6 +30,7 @@
 #include "FrameLoop.h"
 #include "FuzzSupport.h"
 #include "GameState.h"
+#include "SdlEvents.h"
 #include "StartUp.h"
 #include "TestClock.h"
 
@@ -47,20 +48,9 @@ bool queue_event(int choice)
     case 1: event = tovo::pad_button_event(SDL_JOYBUTTONDOWN, 4); break;
     case 2: event = tovo::pad_button_event(SDL_JOYBUTTONDOWN, 8); break;
     case 3: event = tovo::pad_button_event(SDL_JOYBUTTONDOWN, 1); break;
-    case 4:
-        event.jhat.type = SDL_JOYHATMOTION;
-        event.jhat.value = SDL_HAT_UP;
-        break;
-    case 5:
-        event.jaxis.type = SDL_JOYAXISMOTION;
-        event.jaxis.axis = 1;
-        event.jaxis.value = 20000;
-        break;
-    case 6:
-        event.key.type = SDL_KEYDOWN;
-        event.key.state = SDL_PRESSED;
-        event.key.keysym.sym = SDLK_DOWN;
-        break;
+    case 4: event = fixtures::hat_event(SDL_HAT_UP); break;
+    case 5: event = fixtures::axis_event(20000); break;
+    case 6: event = fixtures::key_event(SDL_KEYDOWN, SDLK_DOWN); break;
     default: return true;
     }
     return SDL_PushEvent(&event) == 0;

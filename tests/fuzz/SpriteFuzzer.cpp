@@ -71,7 +71,7 @@ const std::string& other_sheet()
 {
     static const std::string path = [] {
         const std::string file = fuzz::file_in_folder("other.bmp");
-        const bool saved = fixtures::save_bmp(file, 24, 10, [](int x, int y) {
+        const bool saved = fixtures::try_write_bmp(file, 24, 10, [](int x, int y) {
             const int column = x % 12;
             const bool ring = column < 2 || column > 9 || y < 2 || y > 7;
             const bool stray = column == 5 && y == 4;

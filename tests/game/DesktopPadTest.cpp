@@ -5,18 +5,13 @@
 #include <vector>
 
 #include "DesktopPad.h"
+#include "SdlEvents.h"
+
+using fixtures::axis_event;
+using fixtures::hat_event;
+using fixtures::key_event;
 
 namespace {
-
-SDL_Event key_event(Uint8 type, SDLKey key)
-{
-    SDL_Event event = {};
-    event.type = type;
-    event.key.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    return event;
-}
 
 TEST(DesktopPadTest, ArrowsAndEscapeBecomeButtonsOfJoystickZero)
 {
@@ -43,8 +38,7 @@ TEST(DesktopPadTest, ArrowsAndEscapeBecomeButtonsOfJoystickZero)
 
 TEST(DesktopPadTest, TheCloseRequestPressesTheQuitButton)
 {
-    SDL_Event event = {};
-    event.type = SDL_QUIT;
+    SDL_Event event = fixtures::quit_event();
     tovo::translate_desktop_event(event);
     EXPECT_EQ(event.type, SDL_JOYBUTTONDOWN);
     EXPECT_EQ(event.jbutton.button, 8);
@@ -67,26 +61,6 @@ TEST(DesktopPadTest, OtherKeysAndRealJoystickEventsPassUnchanged)
 }
 
 // --- The gamepad's hat and stick --------------------------------------------------------
-
-SDL_Event hat_event(Uint8 position, Uint8 hat = 0)
-{
-    SDL_Event event = {};
-    event.jhat.type = SDL_JOYHATMOTION;
-    event.jhat.which = 0;
-    event.jhat.hat = hat;
-    event.jhat.value = position;
-    return event;
-}
-
-SDL_Event axis_event(Sint16 value, Uint8 axis = 1)
-{
-    SDL_Event event = {};
-    event.jaxis.type = SDL_JOYAXISMOTION;
-    event.jaxis.which = 0;
-    event.jaxis.axis = axis;
-    event.jaxis.value = value;
-    return event;
-}
 
 // Pad events written short: "+0" a press of button 0, "-4" a release of
 // button 4; anything else is named by its SDL event type.
@@ -227,11 +201,9 @@ TEST(DesktopPadTest, OtherHatsAndAxesPassUnchangedAndLeaveTheWaysAlone)
 TEST(DesktopPadTest, KeysTheCloseRequestAndButtonsTranslateAsOneEvent)
 {
     tovo::DesktopPad pad;
-    SDL_Event quit = {};
-    quit.type = SDL_QUIT;
     EXPECT_EQ(shorthand(pad.translate(key_event(SDL_KEYDOWN, SDLK_UP))), "+0");
     EXPECT_EQ(shorthand(pad.translate(key_event(SDL_KEYUP, SDLK_DOWN))), "-4");
-    EXPECT_EQ(shorthand(pad.translate(quit)), "+8");
+    EXPECT_EQ(shorthand(pad.translate(fixtures::quit_event())), "+8");
     EXPECT_EQ(shorthand(pad.translate(tovo::pad_button_event(SDL_JOYBUTTONDOWN, 14))), "+14");
     EXPECT_EQ(shorthand(pad.translate(key_event(SDL_KEYDOWN, SDLK_SPACE))),
               "type " + std::to_string(SDL_KEYDOWN));

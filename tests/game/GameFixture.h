@@ -11,12 +11,22 @@
 #include <vector>
 
 #include "DesktopPad.h"
+#include "ChildProcess.h"
 #include "Fixtures.h"
 #include "FrameLoop.h"
 #include "GameState.h"
 #include "Run.h"
+#include "SdlEvents.h"
 #include "StartUp.h"
 #include "TestClock.h"
+
+// The game's command line: "tovo", then the arguments.
+inline std::vector<std::string> with_program_name(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> command = {"tovo"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+}
 
 class GameTest : public ::testing::Test {
 protected:
@@ -85,57 +95,30 @@ protected:
     }
 
     // Runs start-up with these arguments after the program's name.
-    bool start(std::vector<std::string> arguments = {})
+    bool start(const std::vector<std::string>& arguments = {})
     {
-        arguments.insert(arguments.begin(), "tovo");
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(&argument[0]);
-        }
-        argv.push_back(nullptr);
-        started = tovo::start_up(game, platform, static_cast<int>(arguments.size()), argv.data());
+        fixtures::ArgumentVector command(with_program_name(arguments));
+        started = tovo::start_up(game, platform, command.argc(), command.argv());
         return started;
     }
 
+    // Queues an event for the game's input.
+    void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 0); }
+
     // A button event of the pad, as the pad queues it.
-    void push_button(Uint8 type, Uint8 button)
-    {
-        SDL_Event event = tovo::pad_button_event(type, button);
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
-    }
+    void push_button(Uint8 type, Uint8 button) { push(tovo::pad_button_event(type, button)); }
     void press(Uint8 button) { push_button(SDL_JOYBUTTONDOWN, button); }
     void release(Uint8 button) { push_button(SDL_JOYBUTTONUP, button); }
 
     // A key event of the desktop's keyboard, which the game's input translates.
-    void push_key(Uint8 type, SDLKey key)
-    {
-        SDL_Event event = {};
-        event.key.type = type;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = key;
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
-    }
+    void push_key(Uint8 type, SDLKey key) { push(fixtures::key_event(type, key)); }
     void press_key(SDLKey key) { push_key(SDL_KEYDOWN, key); }
     void release_key(SDLKey key) { push_key(SDL_KEYUP, key); }
 
     // A desktop gamepad's D-pad (hat 0) at a position, and its left stick's
     // up-down axis (axis 1) at a value, which the game's input translates.
-    void push_hat(Uint8 position)
-    {
-        SDL_Event event = {};
-        event.jhat.type = SDL_JOYHATMOTION;
-        event.jhat.hat = 0;
-        event.jhat.value = position;
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
-    }
-    void push_stick(Sint16 value)
-    {
-        SDL_Event event = {};
-        event.jaxis.type = SDL_JOYAXISMOTION;
-        event.jaxis.axis = 1;
-        event.jaxis.value = value;
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
-    }
+    void push_hat(Uint8 position) { push(fixtures::hat_event(position)); }
+    void push_stick(Sint16 value) { push(fixtures::axis_event(value)); }
 
     void frames(int count)
     {

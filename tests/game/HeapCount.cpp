@@ -1,3 +1,4 @@
+// The heap in use, counted by this executable's own malloc and free.
 #include "HeapCount.h"
 
 #if defined(__SANITIZE_ADDRESS__)

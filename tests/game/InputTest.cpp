@@ -124,9 +124,7 @@ TEST_F(InputTest, TheQuitButtonFinishesItsFrameThenEndsTheLoop)
 
 TEST_F(InputTest, TheWindowsCloseRequestQuits)
 {
-    SDL_Event event = {};
-    event.type = SDL_QUIT;
-    ASSERT_EQ(SDL_PushEvent(&event), 0);
+    push(fixtures::quit_event());
     play_until_quit();
     EXPECT_TRUE(game.quit);
 }

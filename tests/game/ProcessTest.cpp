@@ -3,21 +3,24 @@
 // cannot start. It runs on the SDL 1.2 library that the test itself was given.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "ChildProcess.h"
 #include "Fixtures.h"
+#include "TestData.h"
 
 namespace {
 
@@ -40,68 +43,25 @@ public:
     // Starts ./tovo... from folder, which holds the game's files or not. The
     // game gets the default action of every signal that it might be sent,
     // except those named in ignored, whatever the test runner gave this test.
-    explicit GameRun(const std::string& folder, std::initializer_list<int> ignored = {})
-        : stderr_path(folder + "/stderr.txt")
+    // With closed_streams, the game starts with descriptors 0, 1 and 2 closed.
+    explicit GameRun(const std::string& folder, std::vector<int> ignored = {},
+                     bool closed_streams = false)
+        : stderr_path(folder + "/stderr.txt"),
+          child(setup(folder, std::move(ignored), closed_streams))
     {
-        const std::string program = run_folder_file("tovo");
-        pid = fork();
-        if (pid == 0) {
-            for (int number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGPIPE}) {
-                std::signal(number, SIG_DFL);
-            }
-            for (int number : ignored) {
-                std::signal(number, SIG_IGN);
-            }
-            sigset_t none;
-            sigemptyset(&none);
-            sigprocmask(SIG_SETMASK, &none, nullptr);
-            const int output = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (output < 0 || dup2(output, STDERR_FILENO) < 0 || chdir(folder.c_str()) != 0) {
-                _exit(126);
-            }
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            execl(program.c_str(), "tovo", static_cast<char*>(nullptr));
-            _exit(127);
-        }
     }
 
-    ~GameRun()
-    {
-        if (pid > 0 && !status) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-    GameRun(const GameRun&) = delete;
-    GameRun& operator=(const GameRun&) = delete;
-
-    bool started() const { return pid > 0; }
+    bool started() const { return child.started(); }
 
     // Waits at most timeout for the game to end; its wait status.
-    std::optional<int> wait_for_exit(milliseconds timeout)
-    {
-        const Clock::time_point deadline = Clock::now() + timeout;
-        while (!status) {
-            int result = 0;
-            if (waitpid(pid, &result, WNOHANG) == pid) {
-                status = result;
-            } else if (Clock::now() >= deadline) {
-                break;
-            } else {
-                std::this_thread::sleep_for(milliseconds{10});
-            }
-        }
-        return status;
-    }
+    std::optional<int> wait_for_exit(milliseconds timeout) { return child.wait_for_exit(timeout); }
 
     // Waits until the game catches the signal; false when the game ends
     // first or the timeout passes.
     bool wait_until_it_catches(int number, milliseconds timeout)
     {
         const Clock::time_point deadline = Clock::now() + timeout;
-        while (Clock::now() < deadline && !wait_for_exit(milliseconds{0})) {
+        while (Clock::now() < deadline && child.running()) {
             if (catches(number)) {
                 return true;
             }
@@ -113,7 +73,7 @@ public:
     // Whether the game's process catches the signal, from the kernel's view of it.
     bool catches(int number) const
     {
-        std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+        std::ifstream file("/proc/" + std::to_string(child.id()) + "/status");
         std::string line;
         while (std::getline(file, line)) {
             if (line.rfind("SigCgt:", 0) == 0) {
@@ -124,7 +84,17 @@ public:
         return false;
     }
 
-    void send(int number) { kill(pid, number); }
+    void send(int number) { child.send(number); }
+
+    // What the game's descriptor number refers to, from the kernel's view of
+    // it: a path, or empty when the descriptor is closed.
+    std::string descriptor_target(int number) const
+    {
+        const std::string link = "/proc/" + std::to_string(child.id()) + "/fd/" + std::to_string(number);
+        char target[4096];
+        const ssize_t length = readlink(link.c_str(), target, sizeof target);
+        return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string();
+    }
 
     // What the game wrote on stderr.
     std::string said() const
@@ -136,9 +106,26 @@ public:
     }
 
 private:
+    fixtures::ChildSetup setup(const std::string& folder, std::vector<int> ignored,
+                               bool closed_streams) const
+    {
+        fixtures::ChildSetup setup;
+        setup.arguments = {run_folder_file("tovo")};
+        setup.environment = fixtures::environment_without({"SDL_VIDEODRIVER", "SDL_AUDIODRIVER"});
+        setup.environment->push_back("SDL_VIDEODRIVER=dummy");
+        setup.environment->push_back("SDL_AUDIODRIVER=dummy");
+        setup.folder = folder;
+        setup.stderr_path = stderr_path;
+        setup.default_signals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGPIPE};
+        setup.ignored_signals = std::move(ignored);
+        if (closed_streams) {
+            setup.closed_descriptors = {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
+        }
+        return setup;
+    }
+
     std::string stderr_path;
-    pid_t pid = -1;
-    std::optional<int> status;
+    fixtures::ChildProcess child;
 };
 
 // A folder holding the game's files, copied from the runnable folder.
@@ -151,17 +138,6 @@ std::string folder_with_the_games_files()
         std::ofstream(folder + "/" + name, std::ios::binary) << source.rdbuf();
     }
     return folder;
-}
-
-std::string describe(int status)
-{
-    if (WIFEXITED(status)) {
-        return "exit status " + std::to_string(WEXITSTATUS(status));
-    }
-    if (WIFSIGNALED(status)) {
-        return "killed by signal " + std::to_string(WTERMSIG(status));
-    }
-    return "wait status " + std::to_string(status);
 }
 
 // SIGINT and SIGTERM are SDL's own quit request; SIGHUP and SIGQUIT take the
@@ -182,7 +158,7 @@ TEST(GameProcess, StopSignalsEndTheGameThroughItsShutdownWithStatusZero)
         game.send(number);
         const std::optional<int> status = game.wait_for_exit(exit_timeout);
         ASSERT_TRUE(status.has_value()) << "still running";
-        EXPECT_EQ(describe(*status), "exit status 0") << game.said();
+        EXPECT_EQ(fixtures::describe_wait_status(*status), "exit status 0") << game.said();
     }
 }
 
@@ -199,7 +175,7 @@ TEST(GameProcess, AnIgnoredHangUpStaysIgnored)
     game.send(SIGTERM);
     const std::optional<int> status = game.wait_for_exit(exit_timeout);
     ASSERT_TRUE(status.has_value()) << "still running";
-    EXPECT_EQ(describe(*status), "exit status 0") << game.said();
+    EXPECT_EQ(fixtures::describe_wait_status(*status), "exit status 0") << game.said();
 }
 
 // A picture whose bit count SDL 1.2 loads into a surface that its conversion
@@ -209,7 +185,7 @@ TEST(GameProcess, AMalformedPictureGivesOneLineAndStatusOne)
     for (const char* name : {"board.bmp", "vera.bmp", "ball.bmp", "bat.bmp"}) {
         SCOPED_TRACE(name);
         const std::string folder = folder_with_the_games_files();
-        std::ifstream malformed(std::string(TOVO_TEST_DATA) + "/bitcount-0x0804.bmp",
+        std::ifstream malformed(fixtures::test_data_file("bitcount-0x0804.bmp"),
                                 std::ios::binary);
         ASSERT_TRUE(malformed);
         std::ofstream(folder + "/" + name, std::ios::binary) << malformed.rdbuf();
@@ -218,10 +194,61 @@ TEST(GameProcess, AMalformedPictureGivesOneLineAndStatusOne)
         const std::optional<int> status = game.wait_for_exit(exit_timeout);
         ASSERT_TRUE(status.has_value()) << "still running";
         const std::string said = game.said();
-        EXPECT_EQ(describe(*status), "exit status 1") << said;
+        EXPECT_EQ(fixtures::describe_wait_status(*status), "exit status 1") << said;
         EXPECT_EQ(said.rfind(std::string("tovo: ") + name + ": ", 0), 0u) << said;
         EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
     }
+}
+
+// A FIFO or a device in place of any of the game's files: opening a FIFO for
+// reading waits for a writer, so the game must refuse it without opening it
+// the ordinary way, once while loading and once while saying why.
+TEST(GameProcess, AFileThatIsNotARegularFileGivesOneLineAndStatusOne)
+{
+    struct Case {
+        const char* name;
+        const char* kind;  // "fifo", or the device that the name links to
+    };
+    const Case cases[] = {{"board.bmp", "fifo"}, {"vera.bmp", "fifo"}, {"vera.dat", "fifo"},
+                          {"ball.bmp", "fifo"},  {"bat.bmp", "fifo"},  {"board.bmp", "/dev/zero"},
+                          {"vera.dat", "/dev/zero"}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.name) + " as " + test.kind);
+        const std::string folder = folder_with_the_games_files();
+        const std::string path = folder + "/" + test.name;
+        ASSERT_EQ(std::remove(path.c_str()), 0);
+        if (std::string(test.kind) == "fifo") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+        } else {
+            ASSERT_EQ(symlink(test.kind, path.c_str()), 0) << std::strerror(errno);
+        }
+        GameRun game(folder);
+        ASSERT_TRUE(game.started());
+        const std::optional<int> status = game.wait_for_exit(exit_timeout);
+        ASSERT_TRUE(status.has_value()) << "still running: it waits on " << test.name;
+        const std::string said = game.said();
+        EXPECT_EQ(fixtures::describe_wait_status(*status), "exit status 1") << said;
+        EXPECT_EQ(said.rfind(std::string("tovo: ") + test.name + ": ", 0), 0u) << said;
+        EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+    }
+}
+
+// Started with descriptors 0, 1 and 2 closed, the game holds /dev/null on
+// each before it opens anything, so that no file, device or X connection
+// that it opens takes their numbers; it plays and quits as usual.
+TEST(GameProcess, ClosedStandardStreamsAreOpenedOnDevNull)
+{
+    GameRun game(folder_with_the_games_files(), {}, true);
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.wait_until_it_catches(SIGTERM, start_timeout));
+    for (int number : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        EXPECT_EQ(game.descriptor_target(number), "/dev/null") << "descriptor " << number;
+    }
+    game.send(SIGTERM);
+    const std::optional<int> status = game.wait_for_exit(exit_timeout);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_EQ(fixtures::describe_wait_status(*status), "exit status 0");
 }
 
 TEST(GameProcess, StartedFromAnotherFolderItSaysWhereItLooks)
@@ -230,7 +257,7 @@ TEST(GameProcess, StartedFromAnotherFolderItSaysWhereItLooks)
     ASSERT_TRUE(game.started());
     const std::optional<int> status = game.wait_for_exit(exit_timeout);
     ASSERT_TRUE(status.has_value()) << "still running";
-    EXPECT_EQ(describe(*status), "exit status 1");
+    EXPECT_EQ(fixtures::describe_wait_status(*status), "exit status 1");
     EXPECT_EQ(game.said(),
               "tovo: board.bmp: Couldn't open board.bmp "
               "(tovo loads its files from the current folder)\n");

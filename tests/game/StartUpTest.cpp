@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "GameFixture.h"
+#include "TestData.h"
 
 namespace {
 
@@ -29,14 +30,8 @@ TEST(DifficultyTest, ComesFromTheFirstArgumentNegativeGivesOneAboveEightGivesEig
         {{"2147483648"}, 8},                   {{"-2147483649"}, 1},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> arguments = c.arguments;
-        arguments.insert(arguments.begin(), "tovo");
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(&argument[0]);
-        }
-        EXPECT_EQ(tovo::difficulty_from_command_line(static_cast<int>(argv.size()), argv.data()),
-                  c.difficulty)
+        fixtures::ArgumentVector command(with_program_name(c.arguments));
+        EXPECT_EQ(tovo::difficulty_from_command_line(command.argc(), command.argv()), c.difficulty)
             << (c.arguments.empty() ? "(none)" : c.arguments[0]);
     }
 }
@@ -60,17 +55,12 @@ TEST(CommandLineTest, OnlyExactlyHelpOrVersionFirstAsksForThemOtherwiseADifficul
         {{""}, Request::play, 0},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> arguments = c.arguments;
-        arguments.insert(arguments.begin(), "tovo");
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(&argument[0]);
-        }
-        const int argc = static_cast<int>(argv.size());
+        fixtures::ArgumentVector command(with_program_name(c.arguments));
         SCOPED_TRACE(c.arguments.empty() ? "(none)" : "'" + c.arguments[0] + "'");
-        EXPECT_EQ(tovo::request_from_command_line(argc, argv.data()), c.request);
+        EXPECT_EQ(tovo::request_from_command_line(command.argc(), command.argv()), c.request);
         if (c.request == Request::play) {
-            EXPECT_EQ(tovo::difficulty_from_command_line(argc, argv.data()), c.difficulty);
+            EXPECT_EQ(tovo::difficulty_from_command_line(command.argc(), command.argv()),
+                      c.difficulty);
         }
     }
 }
@@ -208,7 +198,7 @@ TEST_F(StartUpTest, AMalformedPictureEndsTheRunWithOneLineAndStatusOne)
         for (const char* malformed : {"bitcount-0x0804.bmp", "bitcount-0x0808.bmp",
                                       "bitcount-0x0101.bmp", "bitcount-0x000c.bmp"}) {
             SCOPED_TRACE(testing::Message() << malformed << " as " << name);
-            copy_file(std::string(TOVO_TEST_DATA) + "/" + malformed, name);
+            copy_file(fixtures::test_data_file(malformed), name);
             testing::internal::CaptureStderr();
             EXPECT_EQ(tovo::run_game(1, argv), 1);
             const std::string said = testing::internal::GetCapturedStderr();

@@ -182,6 +182,7 @@ struct Scan {
 const Scan scans[] = {
     {"scan_pixels", kz::scan_pixels, false},
     {"scan_rows_vector", kz::scan_rows_vector, true},
+    {"scan_rows_vector_16", kz::scan_rows_vector_16, true},
     {"scan_rows_words", kz::scan_rows_words, true},
     {"opaque_in_both", kz::opaque_in_both, false},
 };
@@ -235,9 +236,11 @@ INSTANTIATE_TEST_SUITE_P(PixelSizes, CollisionScanTest, testing::Values(1, 2, 3,
 
 TEST_P(CollisionScanTest, FindsOneSpotOpaqueInBothWhereverItLies)
 {
-    // Widths around the 16 bytes of a vector and the 8 of a word, so that the
-    // spot lies in a full step or in the tail; starts at every alignment.
-    const Uint32 widths[] = {1, 3, 4, 7, 8, 9, 15, 16, 17, 33};
+    // Widths around the 16 and 32 bytes of a vector, the 8 of a word and the
+    // 128 of a step of four vectors, so that the spot lies in the pixels
+    // before the first vector boundary, in a full step or in the tail; starts
+    // at every alignment.
+    const Uint32 widths[] = {1, 3, 4, 7, 8, 9, 15, 16, 17, 33, 64, 129, 257};
     for (const Scan& s : applicable()) {
         for (const Keys& k : keys()) {
             for (const Uint32 columns : widths) {
@@ -331,7 +334,7 @@ TEST_P(CollisionScanTest, AgreesWithAPlainReferenceOnRandomAreas)
     int hits = 0;
     int misses = 0;
     for (int round = 0; round < 3000; ++round) {
-        const Uint32 columns = 1 + below(40);
+        const Uint32 columns = 1 + below(below(4) == 0 ? 300 : 40);
         const Uint32 rows = 1 + below(3);
         Written w;
         w.my_key = below(3) == 0 ? 0 : static_cast<Uint32>(random()) & full();

@@ -131,32 +131,32 @@ TEST_F(SpriteAnimationTest, APushOntoAFullStackOverwritesTheTopEntry)
 {
     // Each push saves the frame shown; pops restore the entries beneath the
     // top one, newest first.
-    SpriteProbe sprite(strip(10).c_str(), 10);
-    sprite.clear_animation_stack();
-    for (unsigned frame = 1; frame <= 5; ++frame) {
-        sprite.set_currentFrame(frame);
-        sprite.push_animation_stack();
+    const struct {
+        const char* start;
+        bool cleared;
+        Frames restored;
+    } cases[] = {
+        {"a cleared stack: entries 1, 2, 3, 5, of which 4 was overwritten", true, {3, 2, 1, 1}},
+        {"a new sprite: the mode of the construction fills entry 0", false, {2, 1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        SpriteProbe sprite(strip(10).c_str(), 10);
+        if (c.cleared) {
+            sprite.clear_animation_stack();
+        }
+        for (unsigned frame = 1; frame <= 5; ++frame) {
+            sprite.set_currentFrame(frame);
+            sprite.push_animation_stack();
+        }
+        sprite.set_currentFrame(9);
+        Frames restored;
+        for (int pop = 0; pop < 4; ++pop) {
+            sprite.pop_animation_stack();
+            restored.push_back(sprite.get_currentFrame());
+        }
+        EXPECT_EQ(restored, c.restored);
     }
-    sprite.set_currentFrame(9);
-    Frames restored;
-    for (int pop = 0; pop < 4; ++pop) {
-        sprite.pop_animation_stack();
-        restored.push_back(sprite.get_currentFrame());
-    }
-    EXPECT_EQ(restored, (Frames{3, 2, 1, 1})) << "entries 1, 2, 3, 5: 4 was overwritten";
-
-    SpriteProbe fresh(strip(10).c_str(), 10);  // the mode of the construction fills entry 0
-    for (unsigned frame = 1; frame <= 5; ++frame) {
-        fresh.set_currentFrame(frame);
-        fresh.push_animation_stack();
-    }
-    fresh.set_currentFrame(9);
-    restored.clear();
-    for (int pop = 0; pop < 4; ++pop) {
-        fresh.pop_animation_stack();
-        restored.push_back(fresh.get_currentFrame());
-    }
-    EXPECT_EQ(restored, (Frames{2, 1, 0, 0}));
 }
 
 TEST_F(SpriteAnimationTest, PoppingAnEmptyStackChangesNothing)
@@ -281,18 +281,16 @@ TEST_F(SpriteAnimationTest, ARunningAutoDestructIgnoresRestartsPushesAndPops)
     sprite.set_auto_destruct(3, 5, 10);
     EXPECT_FALSE(sprite.is_visible());
     EXPECT_EQ(sprite.get_currentFrame(), 1u) << "still frames 1 to 2";
-    // Nothing of the stack shows while the sequence runs (its end clears
-    // the stack), so here the stack itself is checked.
-    EXPECT_EQ(sprite.saved_modes(), 1);
+    // A push at frame 1 and a pop at frame 2: taken, the pop would bring
+    // frame 1 back.
     sprite.push_animation_stack();
-    EXPECT_EQ(sprite.saved_modes(), 1);
+    EXPECT_EQ(steps(sprite, 1), (Frames{2}));
     sprite.pop_animation_stack();
-    EXPECT_EQ(sprite.saved_modes(), 1);
+    EXPECT_EQ(sprite.get_currentFrame(), 2u) << "the pop restored nothing";
     // Interval 0: it never advances by itself.
     test_clock::advance(10000);
     sprite.update_everything();
-    EXPECT_EQ(sprite.get_currentFrame(), 1u);
-    EXPECT_EQ(steps(sprite, 1), (Frames{2}));
+    EXPECT_EQ(sprite.get_currentFrame(), 2u);
     sprite.set_auto_destruct(4, 5, 10);
     EXPECT_EQ(sprite.get_currentFrame(), 2u) << "still running";
     sprite.animate();  // the end of its one pass

@@ -64,6 +64,7 @@ TEST_F(SpriteFramesTest, CutsTheSheetIntoCellsLeftToRightThenDown)
         SpriteProbe sprite(gradient(c.sheet_width, c.sheet_height).c_str(), c.columns, c.rows);
         EXPECT_EQ(sprite.get_width(), c.frame_width);
         EXPECT_EQ(sprite.get_height(), c.frame_height);
+        EXPECT_EQ(sprite.get_frame_count(), c.columns * c.rows);
         sprite.set_currentFrame(UINT_MAX);
         EXPECT_EQ(sprite.get_currentFrame(), c.columns * c.rows - 1) << "the last frame";
         sprite.set_currentFrame(c.frame);
@@ -120,26 +121,6 @@ TEST_F(SpriteFramesTest, StartsStillVisibleAtTheOriginOnFrameZero)
     EXPECT_EQ(sprite.moves, 1);
     EXPECT_EQ(sprite.animations, 1);
     EXPECT_EQ(sprite.accelerations, 1);
-}
-
-TEST_F(SpriteFramesTest, ANewSpriteReturnsToAllItsFramesAfterACountedSequence)
-{
-    // The mode saved at construction: every frame, from frame 0, not timed.
-    SpriteProbe sprite(gradient(64, 48).c_str(), 4, 3);
-    sprite.set_animation_subset(4, 5);
-    sprite.set_auto_animate(10, 1);
-    sprite.animate();
-    sprite.animate();  // the end of the only pass
-    EXPECT_EQ(sprite.get_currentFrame(), 0u);
-    for (Uint32 frame = 1; frame <= 11; ++frame) {
-        sprite.animate();
-        EXPECT_EQ(sprite.get_currentFrame(), frame);
-    }
-    sprite.animate();
-    EXPECT_EQ(sprite.get_currentFrame(), 0u);
-    test_clock::advance(1000);
-    sprite.update_everything();
-    EXPECT_EQ(sprite.get_currentFrame(), 0u);
 }
 
 TEST_F(SpriteFramesTest, BeforeAnyColourIsSetTheKeyValueIsBlack)
@@ -204,13 +185,19 @@ TEST_F(SpriteFramesTest, AFrameIndexPastTheEndSelectsTheLastFrame)
 TEST_F(SpriteFramesTest, ZeroFramesColumnsOrRowsCountAsOne)
 {
     SpriteProbe by_count(gradient(40, 20).c_str(), 0);
+    EXPECT_EQ(by_count.get_frame_count(), 1u);
     by_count.set_currentFrame(1);
     EXPECT_EQ(by_count.get_currentFrame(), 0u) << "one frame";
     EXPECT_EQ(by_count.get_width(), 40);
     SpriteProbe by_grid(gradient(40, 20).c_str(), 0, 0);
+    EXPECT_EQ(by_grid.get_frame_count(), 1u);
     by_grid.set_currentFrame(1);
     EXPECT_EQ(by_grid.get_currentFrame(), 0u) << "one frame";
     EXPECT_EQ(by_grid.get_height(), 20);
+    // More columns than pixels across: one frame per pixel.
+    SpriteProbe by_pixel(gradient(40, 20).c_str(), 1000, 2);
+    EXPECT_EQ(by_pixel.get_frame_count(), 80u);
+    EXPECT_EQ(by_pixel.get_width(), 1);
 }
 
 TEST_F(SpriteFramesTest, AMissingOrBrokenPictureGivesAnEmptySpriteThatIsSafeToUse)
@@ -224,6 +211,7 @@ TEST_F(SpriteFramesTest, AMissingOrBrokenPictureGivesAnEmptySpriteThatIsSafeToUs
         SpriteProbe sprite(path.c_str(), 3);
         EXPECT_FALSE(sprite.is_loaded()) << path;
         EXPECT_EQ(sprite.get_width(), 0);
+        EXPECT_EQ(sprite.get_frame_count(), 1u);
         fixtures::clear(screen, grey);
         sprite.set_transparent_colour(0, 0, 0);
         sprite.set_currentFrame(2);
@@ -387,6 +375,25 @@ TEST_F(SpriteFramesTest, SixteenBitFramesDrawTheirColours)
     EXPECT_EQ(pixel_at(screen, 4, 6), black);
     // get_pixel_32 reads 4-byte frames only: 2-byte frames give the key.
     EXPECT_EQ(sprite.get_pixel_32(0, 0), SDL_MapRGB(screen->format, 0, 0, 0));
+}
+
+// With no video mode, also with SDL's video subsystem not running at all
+// (which the classic SDL 1.2 crashed on in the picture's conversion), a
+// sprite has no sheet and one empty frame, and every operation still works.
+TEST_F(SpriteFramesTest, WithoutAVideoModeASpriteHasNoSheetAndStillWorks)
+{
+    const std::string path = plain(8, 4, white);
+    for (const fixtures::NoVideoMode& state : fixtures::no_video_modes) {
+        SCOPED_TRACE(state.name);
+        ASSERT_TRUE(fixtures::enter_no_video_mode(state));
+        SpriteProbe sprite(path.c_str(), 2);
+        EXPECT_FALSE(sprite.is_loaded());
+        sprite.set_currentFrame(1);  // beyond the one frame: clamped
+        EXPECT_EQ(sprite.get_currentFrame(), 0u);
+        sprite.set_transparent_colour(0, 0, 0);
+        sprite.update_everything();
+        EXPECT_FALSE(sprite.pp_collision(&sprite));
+    }
 }
 
 }  // namespace

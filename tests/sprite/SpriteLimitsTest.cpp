@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SpriteProbe.h"
+#include "TestData.h"
 
 using fixtures::Rgb;
 
@@ -36,7 +37,7 @@ TEST_F(SpriteLimitsTest, AMalformedPictureGivesASpriteWithoutASheet)
     for (const char* name : {"bitcount-0x0804.bmp", "bitcount-0x0808.bmp",
                              "bitcount-0x0101.bmp", "bitcount-0x000c.bmp"}) {
         SCOPED_TRACE(name);
-        const std::string path = std::string(TOVO_TEST_DATA) + "/" + name;
+        const std::string path = fixtures::test_data_file(name);
         for (unsigned frames : {1u, 4u}) {
             SpriteProbe sprite(path.c_str(), frames);
             EXPECT_FALSE(sprite.is_loaded());

@@ -38,8 +38,6 @@ public:
     void choose_frame(Uint32 frame) { current_frame = frame; }
     // The passes a counted mode has left.
     Uint32 passes_left() const { return loops_left; }
-    // How many modes the animation stack holds.
-    int saved_modes() const { return stack_top + 1; }
     // The surface of the frame shown, the one the pixel tests lock.
     SDL_Surface* shown_surface() const { return current_surface; }
 };

@@ -1,3 +1,4 @@
+// The GoogleTest helpers: video on the dummy driver, pictures, pixels, folders.
 #include "Fixtures.h"
 
 #include <utility>
@@ -47,6 +48,29 @@ void stop_video()
     SDL_Quit();
 }
 
+const NoVideoMode no_video_modes[3] = {
+    {"video subsystem without a mode", SDL_INIT_VIDEO, false},
+    {"SDL_Init(0)", 0, false},
+    {"after SDL_Quit", 0, true},
+};
+
+bool enter_no_video_mode(const NoVideoMode& state)
+{
+    stop_video();
+    if (state.quit_after_a_mode) {
+        if (start_video(320, 240, 32) == nullptr) {
+            return false;
+        }
+        SDL_Quit();
+        return true;
+    }
+    if (SDL_Init(state.subsystems) != 0) {
+        ADD_FAILURE() << "SDL_Init: " << SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
 std::string temporary_folder()
 {
     TemporaryFolder folder;
@@ -63,7 +87,7 @@ std::string temporary_folder()
 void write_bmp(const std::string& path, int width, int height,
                const std::function<Rgb(int x, int y)>& colour)
 {
-    EXPECT_TRUE(save_bmp(path, width, height, colour)) << path << ": " << SDL_GetError();
+    EXPECT_TRUE(try_write_bmp(path, width, height, colour)) << path << ": " << SDL_GetError();
 }
 
 Rgb pixel_at(SDL_Surface* surface, int x, int y)
@@ -72,7 +96,7 @@ Rgb pixel_at(SDL_Surface* surface, int x, int y)
         ADD_FAILURE() << "pixel (" << x << ", " << y << ") lies outside the surface";
         return Rgb{0, 0, 0};
     }
-    return colour_of(surface, x, y);
+    return unchecked_pixel_at(surface, x, y);
 }
 
 Rgb displayed(Rgb colour)

@@ -22,15 +22,31 @@ SDL_Surface* start_video(int width, int height, int bpp);
 // Shuts SDL down.
 void stop_video();
 
+// A state of SDL without a video mode, which loading a picture must survive.
+struct NoVideoMode {
+    const char* name;
+    Uint32 subsystems;       // for SDL_Init
+    bool quit_after_a_mode;  // a mode set, then SDL_Quit
+};
+// Every such state: the video subsystem without a mode, SDL_Init(0), and
+// SDL quit after a mode.
+extern const NoVideoMode no_video_modes[3];
+// Shuts SDL down, then brings it into the state; false, with a test failure,
+// when SDL refuses.
+bool enter_no_video_mode(const NoVideoMode& state);
+
 // A fresh empty folder for one test's files. It is removed, with its files,
 // when the test ends (one made outside a test: when the run ends).
 std::string temporary_folder();
 
-// Writes a 24-bit BMP of width x height whose pixel (x, y) is colour(x, y).
+// Writes a 24-bit BMP of width x height whose pixel (x, y) is colour(x, y);
+// a file that cannot be written fails the test (try_write_bmp, Pixels.h,
+// answers instead).
 void write_bmp(const std::string& path, int width, int height,
                const std::function<Rgb(int x, int y)>& colour);
 
-// The colour of pixel (x, y) of surface, read under a lock.
+// The colour of pixel (x, y) of surface, read under a lock; a pixel outside
+// the surface fails the test (unchecked_pixel_at, Pixels.h, trusts its caller).
 Rgb pixel_at(SDL_Surface* surface, int x, int y);
 
 // The colour as it shows on the display: converted to the display format the

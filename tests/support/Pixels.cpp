@@ -1,3 +1,4 @@
+// Pixels of SDL surfaces read at any depth, and BMP files read and written.
 #include "Pixels.h"
 
 #include <cstring>
@@ -29,7 +30,7 @@ Uint32 pixel_value(const SDL_Surface* surface, int x, int y)
     }
 }
 
-Rgb colour_of(SDL_Surface* surface, int x, int y)
+Rgb unchecked_pixel_at(SDL_Surface* surface, int x, int y)
 {
     SDL_LockSurface(surface);
     const Uint32 value = pixel_value(surface, x, y);
@@ -39,7 +40,7 @@ Rgb colour_of(SDL_Surface* surface, int x, int y)
     return colour;
 }
 
-bool save_bmp(const std::string& path, int width, int height,
+bool try_write_bmp(const std::string& path, int width, int height,
               const std::function<Rgb(int x, int y)>& colour)
 {
     SDL_Surface* picture = new_bmp_picture(width, height);

@@ -20,11 +20,11 @@ Uint32 pixel_value(const SDL_Surface* surface, int x, int y);
 
 // The colour of pixel (x, y), read under a lock. The caller keeps (x, y)
 // inside the surface.
-Rgb colour_of(SDL_Surface* surface, int x, int y);
+Rgb unchecked_pixel_at(SDL_Surface* surface, int x, int y);
 
 // Writes a 24-bit BMP of width x height whose pixel (x, y) is colour(x, y).
 // False, with SDL's reason in SDL_GetError, when it cannot.
-bool save_bmp(const std::string& path, int width, int height,
+bool try_write_bmp(const std::string& path, int width, int height,
               const std::function<Rgb(int x, int y)>& colour);
 
 // A BMP file read into 8-bit channels, whatever its depth.

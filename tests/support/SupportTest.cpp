@@ -95,7 +95,7 @@ TEST(PixelsTest, ABmpFileAndASurfaceAtEveryDepthReadBackTheColoursWritten)
     const TemporaryFolder folder;
     ASSERT_TRUE(folder.made()) << folder.error();
     const std::string path = folder.file("picture.bmp");
-    ASSERT_TRUE(fixtures::save_bmp(path, 6, 5, colour)) << SDL_GetError();
+    ASSERT_TRUE(fixtures::try_write_bmp(path, 6, 5, colour)) << SDL_GetError();
 
     const fixtures::Picture picture(path);
     ASSERT_TRUE(picture.loaded()) << picture.error();

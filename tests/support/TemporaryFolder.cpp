@@ -1,3 +1,4 @@
+// Temporary folders that remove themselves.
 #include "TemporaryFolder.h"
 
 #include <unistd.h>  // Required for: getpid

@@ -1,3 +1,4 @@
+// The test clock: this executable's SDL_GetTicks and SDL_Delay.
 #include "TestClock.h"
 
 #include <dlfcn.h>

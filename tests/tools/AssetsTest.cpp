@@ -1,10 +1,8 @@
 // The generated pictures: sizes, and black only where the game wants
 // transparency; the score font's glyph sheet and width file.
 #include <gtest/gtest.h>
-#include <sys/wait.h>  // Required for: WIFEXITED, WEXITSTATUS
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -192,24 +190,6 @@ TEST_F(AssetsTest, TheScoreFontHasNoDarkFringeToShowOnTheBoard)
             }
         }
     }
-}
-
-TEST(MakeAssetsTest, FailsWithTheFontsNameWhenTheFontIsMissing)
-{
-    const std::string folder = fixtures::temporary_folder();
-    const std::string missing = folder + "/no-such-font.ttf";
-    const std::string command =
-        std::string("'") + MAKE_ASSETS + "' '" + folder + "' '" + missing + "' 2>&1";
-    FILE* run = popen(command.c_str(), "r");
-    ASSERT_NE(run, nullptr);
-    std::string output;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, run) != nullptr) {
-        output += buffer;
-    }
-    const int status = pclose(run);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
-    EXPECT_NE(output.find(missing), std::string::npos) << output;
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+// Opening the data files: regular files only.
+#include "KzFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Fixtures.h"
+
+namespace {
+
+// What each kind of file gives: a regular file opens and reads; a FIFO that
+// no one writes, a device and a folder are refused at once as not regular; a
+// missing file is refused with errno.
+TEST(OpenRegularFile, OpensRegularFilesOnlyAndNeverWaits)
+{
+    const std::string folder = fixtures::temporary_folder();
+    const std::string regular = folder + "/regular.dat";
+    std::FILE* written = std::fopen(regular.c_str(), "wb");
+    ASSERT_NE(written, nullptr);
+    std::fputs("tovo", written);
+    std::fclose(written);
+    const std::string fifo = folder + "/fifo.dat";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    const std::string link_to_device = folder + "/zero.dat";
+    ASSERT_EQ(symlink("/dev/zero", link_to_device.c_str()), 0) << std::strerror(errno);
+
+    const struct {
+        const char* name;
+        std::string path;
+        bool opens;
+        bool not_regular;
+    } cases[] = {
+        {"a regular file", regular, true, false},
+        {"a FIFO", fifo, false, true},
+        {"a character device", "/dev/null", false, true},
+        {"a link to a device", link_to_device, false, true},
+        {"a folder", folder, false, true},
+        {"a missing file", folder + "/missing.dat", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool not_regular = !c.not_regular;
+        errno = 0;
+        std::FILE* file = kz::open_regular_file(c.path.c_str(), not_regular);
+        EXPECT_EQ(file != nullptr, c.opens);
+        EXPECT_EQ(not_regular, c.not_regular);
+        if (file != nullptr) {
+            char text[8] = {};
+            EXPECT_EQ(std::fread(text, 1, sizeof text, file), 4u);
+            EXPECT_STREQ(text, "tovo");
+            std::fclose(file);
+        } else if (!c.not_regular) {
+            EXPECT_EQ(errno, ENOENT);
+        }
+    }
+}
+
+}  // namespace

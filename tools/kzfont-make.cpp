@@ -1,0 +1,75 @@
+// kzfont-make FONT PIXELS OUT-PREFIX: a KzFont's glyph sheet and width file,
+// OUT-PREFIX.bmp and OUT-PREFIX.dat, rendered from a TrueType (or any other
+// FreeType) font at PIXELS pixels per em (FontSheet.h).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "FontSheet.h"
+
+namespace {
+
+const char* const usage = "usage: kzfont-make FONT PIXELS OUT-PREFIX";
+
+void print_help()
+{
+    std::printf("%s\n"
+                "Writes a glyph sheet and a width file for KzFont from a TrueType font.\n"
+                "\n"
+                "  FONT        the font file (TrueType, OpenType, or any FreeType reads)\n"
+                "  PIXELS      the size in pixels per em, 1 to %d; every glyph must fit\n"
+                "              its 16 x 16 cell at that size\n"
+                "  OUT-PREFIX  where to write: OUT-PREFIX.bmp, 256 x 256 pixels, 16 x 16\n"
+                "              cells, the glyph of code c in cell c; OUT-PREFIX.dat, 256\n"
+                "              bytes, the advance of each code in pixels\n"
+                "\n"
+                "Glyphs are drawn without anti-aliasing in one light colour on black, which\n"
+                "KzFont makes transparent. Codes 0 to 255 are the Unicode code points 0 to\n"
+                "255 (ASCII and Latin-1); control codes and missing glyphs get an empty cell\n"
+                "and a width of 0. The ten digits share one width.\n"
+                "\n"
+                "Example: kzfont-make /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf 13 vera\n"
+                "\n"
+                "Exit status: 0 when both files are written; 1 when the font cannot be read,\n"
+                "its glyphs do not fit at that size, or a file cannot be written; 2 for\n"
+                "wrong arguments.\n",
+                usage, max_pixel_size);
+}
+
+// PIXELS as a whole number from 1 to max_pixel_size; 0 for anything else.
+int parse_pixels(const char* text)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 1 || value > max_pixel_size) {
+        return 0;
+    }
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        print_help();
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    if (argc != 4) {
+        std::fprintf(stderr, "%s (kzfont-make --help tells more)\n", usage);
+        return 2;
+    }
+    const int pixels = parse_pixels(argv[2]);
+    if (pixels == 0) {
+        std::fprintf(stderr, "kzfont-make: PIXELS must be a whole number from 1 to %d, not '%s'\n",
+                     max_pixel_size, argv[2]);
+        return 2;
+    }
+    std::string error;
+    if (!write_font(argv[1], pixels, argv[3], error)) {
+        std::fprintf(stderr, "kzfont-make: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
