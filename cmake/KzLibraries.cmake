@@ -35,9 +35,14 @@ endforeach()
 # game that vendors it with add_subdirectory installs what it chooses.
 option(KZ_INSTALL "Install the sprite and font libraries, their headers and package files" ${PROJECT_IS_TOP_LEVEL})
 
-# Where the installed files go, under the prefix.
-set(KZ_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/kz CACHE STRING
-  "Folder of the libraries' reference and changelog, under the prefix")
+# Where the installed files go, under the prefix. Debian's layout gives each
+# package a documentation folder of its own (cmake/KzDebian.cmake).
+option(KZ_DEBIAN_LAYOUT "Install the documentation as the Debian packages hold it" OFF)
+if(KZ_DEBIAN_LAYOUT)
+  set(KZ_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/libkz-dev)
+else()
+  set(KZ_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/kz)
+endif()
 set(KZ_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/kz)
 set(KZ_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Kz)
 set(KZ_INSTALL_PKGCONFIGDIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
@@ -147,11 +152,17 @@ function(kz_install_package)
     DESTINATION ${KZ_INSTALL_DOCDIR} COMPONENT development)
   install(FILES ${KZ_COMMON_INCLUDE_DIR}/KzExport.h
     DESTINATION ${KZ_INSTALL_INCLUDEDIR} COMPONENT development)
-  # The licence goes with each shared library, which every user installs.
-  foreach(component sprite-library font-library)
-    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
-      DESTINATION ${KZ_INSTALL_DOCDIR} COMPONENT ${component})
-  endforeach()
+  # The licence goes with each shared library, which every user installs;
+  # in Debian's layout each package has its copyright file instead.
+  if(KZ_DEBIAN_LAYOUT)
+    include(${KZ_TEMPLATE_DIR}/KzDebian.cmake)
+    kz_debian_packages()
+  else()
+    foreach(component sprite-library font-library)
+      install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+        DESTINATION ${KZ_INSTALL_DOCDIR} COMPONENT ${component})
+    endforeach()
+  endif()
   install(EXPORT KzTargets NAMESPACE Kz:: DESTINATION ${KZ_INSTALL_CMAKEDIR}
     COMPONENT development)
   configure_package_config_file(${KZ_TEMPLATE_DIR}/KzConfig.cmake.in

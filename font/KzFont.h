@@ -1,3 +1,9 @@
+// KzFont: the bitmap font's class and its manual.
+/// @file KzFont.h
+/// @brief KzFont: a fixed-cell bitmap font for small SDL 1.2 games.
+///
+/// Link with `Kz::font` (CMake) or `kzfont` (pkg-config); include it as
+/// `<KzFont.h>`. It needs SDL 1.2 and nothing else.
 #ifndef KZ_FONT_H
 #define KZ_FONT_H
 

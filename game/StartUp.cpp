@@ -200,7 +200,12 @@ bool start_up(Game& game, Platform& platform, int argc, char** argv)
     platform = Platform();
     game.difficulty = difficulty_from_command_line(argc, argv);
 
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+    // No SDL_INIT_TIMER: the game reads SDL_GetTicks and calls SDL_Delay,
+    // which need no subsystem, and sets no SDL timer. The timer subsystem
+    // runs a thread that SDL_Quit ends through pthread_exit, and glibc's
+    // pthread_exit aborts the process where libgcc_s.so.1 is missing, as it
+    // may be on the device.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         return fail(game, platform, "SDL_Init");
     }
     route_stop_signals(platform.signals);

@@ -6,6 +6,7 @@
 #include <cstdint>    // Required for: std::uintptr_t
 #include <cstring>    // Required for: std::memcpy
 #include <limits>     // Required for: std::numeric_limits
+#include <utility>    // Required for: std::swap
 
 // Processors whose vector registers compare 16 bytes of pixels in one
 // instruction. Elsewhere the compiler splits scan_rows_vector into scalar
@@ -116,17 +117,41 @@ Pixel opaque_mask(Pixel pixel, Pixel key)
     return static_cast<Pixel>(0 - static_cast<Pixel>(pixel != key));
 }
 
-// The mask of pixels opaque in both of `columns` columns, a pixel at a time:
-// the columns that the wider steps leave over at the end of a row.
+// The first `count` bytes at `at` (at most sizeof(T)) in a T, where a load
+// of a T from `at` would put them, in the machine's byte order; the other
+// bytes 0. A byte at a time: at any address, and with no call on processors
+// without unaligned loads, where a copy of unaligned bytes into a value is a
+// call to memcpy.
+template <typename T>
+T bytes_at(const Uint8* at, std::size_t count)
+{
+    T value = 0;
+    for (std::size_t byte = 0; byte < count; ++byte) {
+        const std::size_t place = SDL_BYTEORDER == SDL_LIL_ENDIAN ? byte : sizeof(T) - 1 - byte;
+        value = static_cast<T>(value | static_cast<T>(T(at[byte]) << (8 * place)));
+    }
+    return value;
+}
+
+// A pixel read a byte at a time.
 template <typename Pixel>
+Pixel pixel_of_bytes(const Uint8* at)
+{
+    return bytes_at<Pixel>(at, sizeof(Pixel));
+}
+
+// The mask of pixels opaque in both of `columns` columns, a pixel at a time,
+// each read by `read`: the columns that the wider steps leave over at the
+// ends of a row.
+template <typename Pixel, Pixel (*read)(const Uint8*) = load<Pixel>>
 Pixel rest_of_row(const Uint8* mine, Pixel my_key, const Uint8* theirs, Pixel their_key,
                   Uint32 columns)
 {
     Pixel hits = 0;
     for (Uint32 column = 0; column < columns; ++column) {
         const std::size_t at = std::size_t(column) * sizeof(Pixel);
-        hits |= static_cast<Pixel>(opaque_mask(load<Pixel>(mine + at), my_key) &
-                                   opaque_mask(load<Pixel>(theirs + at), their_key));
+        hits |= static_cast<Pixel>(opaque_mask(read(mine + at), my_key) &
+                                   opaque_mask(read(theirs + at), their_key));
     }
     return hits;
 }
@@ -136,6 +161,32 @@ template <typename Element, std::size_t Bytes>
 struct Vector {
     typedef Element Type __attribute__((vector_size(Bytes)));
 };
+
+// The pixels from `at` to the next boundary of `vector_bytes`, at most
+// `columns`: a scan takes them one at a time, so that its vectors never
+// straddle two cache lines. None where pixels lie off their own alignment.
+template <typename Pixel>
+std::size_t pixels_before_boundary(const Uint8* at, std::size_t vector_bytes, Uint32 columns)
+{
+    const std::size_t past = reinterpret_cast<std::uintptr_t>(at) % vector_bytes;
+    if (past == 0 || past % sizeof(Pixel) != 0) {
+        return 0;
+    }
+    return std::min((vector_bytes - past) / sizeof(Pixel), std::size_t(columns));
+}
+
+// The lanes of a vector folded into one 64-bit word by `fold` (an AND or an OR).
+template <std::size_t VectorBytes, typename Lanes, typename Fold>
+__attribute__((always_inline)) inline Uint64 folded(const Lanes& lanes, Uint64 start, Fold fold)
+{
+    const typename Vector<Uint64, VectorBytes>::Type words =
+        reinterpret_cast<typename Vector<Uint64, VectorBytes>::Type>(lanes);
+    Uint64 result = start;
+    for (std::size_t part = 0; part < VectorBytes / sizeof(Uint64); ++part) {
+        result = fold(result, Uint64(words[part]));
+    }
+    return result;
+}
 
 // VectorBytes bytes of pixels at a time, in vector registers: each lane of a
 // comparison of two vectors is all ones where the pixels are equal, and a
@@ -186,13 +237,7 @@ __attribute__((always_inline)) inline bool scan_vector(PixelRows mine, PixelRows
         const Uint8* my_pixels = mine.start + row * mine.pitch;
         const Uint8* their_pixels = theirs.start + row * theirs.pitch;
         const Uint8* const end = my_pixels + row_bytes;
-        // The pixels before my first vector boundary one at a time, so that
-        // my vectors never straddle two cache lines.
-        const std::size_t past = reinterpret_cast<std::uintptr_t>(my_pixels) % sizeof(Lanes);
-        const std::size_t head = past % sizeof(Pixel) != 0 || past == 0
-                                     ? 0
-                                     : std::min((sizeof(Lanes) - past) / sizeof(Pixel),
-                                                std::size_t(columns));
+        const std::size_t head = pixels_before_boundary<Pixel>(my_pixels, sizeof(Lanes), columns);
         if (rest_of_row<Pixel>(my_pixels, my_key, their_pixels, their_key,
                                static_cast<Uint32>(head)) != 0) {
             return true;
@@ -211,15 +256,69 @@ __attribute__((always_inline)) inline bool scan_vector(PixelRows mine, PixelRows
             my_pixels += sizeof(Lanes);
             their_pixels += sizeof(Lanes);
         }
-        const typename Vector<Uint64, VectorBytes>::Type folded =
-            reinterpret_cast<typename Vector<Uint64, VectorBytes>::Type>(keyed);
-        Uint64 all_keyed = ~Uint64(0);
-        for (std::size_t part = 0; part < VectorBytes / sizeof(Uint64); ++part) {
-            all_keyed &= folded[part];
-        }
+        const Uint64 all_keyed =
+            folded<VectorBytes>(keyed, ~Uint64(0), [](Uint64 a, Uint64 b) { return a & b; });
         const Uint32 left_over = static_cast<Uint32>(std::size_t(end - my_pixels) / sizeof(Pixel));
         if (all_keyed != ~Uint64(0) ||
             rest_of_row<Pixel>(my_pixels, my_key, their_pixels, their_key, left_over) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The scan above where both keys are 0 (black, in the 16- and 32-bit
+// formats): a spot is a hit when the smaller of its two pixels is not 0. One
+// unsigned minimum and one OR for a vector of each side, where the general
+// scan takes two comparisons, an OR and an AND; with AVX2 only, whose
+// unsigned minimum serves every pixel size (SSE2's serves bytes alone).
+template <typename Pixel, std::size_t VectorBytes>
+__attribute__((always_inline)) inline bool scan_vector_zero_keys(PixelRows mine,
+                                                                 PixelRows theirs,
+                                                                 Uint32 columns, Uint32 rows)
+{
+    typedef Pixel Lanes __attribute__((vector_size(VectorBytes)));
+    // Adds to `both` the smaller pixel of each lane of the vectors at these
+    // bytes. Vectors pass by reference only.
+    const auto keep_both = [](Lanes& both, const Uint8* my_at, const Uint8* their_at) {
+        Lanes my_lanes;
+        Lanes their_lanes;
+        std::memcpy(&my_lanes, my_at, sizeof my_lanes);
+        std::memcpy(&their_lanes, their_at, sizeof their_lanes);
+        both |= my_lanes < their_lanes ? my_lanes : their_lanes;
+    };
+    const std::size_t row_bytes = std::size_t(columns) * sizeof(Pixel);
+    for (Uint32 row = 0; row < rows; ++row) {
+        const Uint8* my_pixels = mine.start + row * mine.pitch;
+        const Uint8* their_pixels = theirs.start + row * theirs.pitch;
+        const Uint8* const end = my_pixels + row_bytes;
+        const std::size_t head = pixels_before_boundary<Pixel>(my_pixels, sizeof(Lanes), columns);
+        if (rest_of_row<Pixel>(my_pixels, 0, their_pixels, 0, static_cast<Uint32>(head)) != 0) {
+            return true;
+        }
+        my_pixels += head * sizeof(Pixel);
+        their_pixels += head * sizeof(Pixel);
+        const std::size_t body_bytes = std::size_t(end - my_pixels);
+        const Uint8* const fours_end = my_pixels + (body_bytes - body_bytes % (4 * sizeof(Lanes)));
+        Lanes both = Lanes{};
+        for (; my_pixels != fours_end;
+             my_pixels += 4 * sizeof(Lanes), their_pixels += 4 * sizeof(Lanes)) {
+            Lanes first = Lanes{};
+            Lanes second = Lanes{};
+            keep_both(first, my_pixels, their_pixels);
+            keep_both(second, my_pixels + sizeof(Lanes), their_pixels + sizeof(Lanes));
+            keep_both(first, my_pixels + 2 * sizeof(Lanes), their_pixels + 2 * sizeof(Lanes));
+            keep_both(second, my_pixels + 3 * sizeof(Lanes), their_pixels + 3 * sizeof(Lanes));
+            both |= first | second;
+        }
+        while (std::size_t(end - my_pixels) >= sizeof(Lanes)) {
+            keep_both(both, my_pixels, their_pixels);
+            my_pixels += sizeof(Lanes);
+            their_pixels += sizeof(Lanes);
+        }
+        const Uint32 left_over = static_cast<Uint32>(std::size_t(end - my_pixels) / sizeof(Pixel));
+        if (folded<VectorBytes>(both, 0, [](Uint64 a, Uint64 b) { return a | b; }) != 0 ||
+            rest_of_row<Pixel>(my_pixels, 0, their_pixels, 0, left_over) != 0) {
             return true;
         }
     }
@@ -249,6 +348,16 @@ __attribute__((always_inline)) inline bool scan_vector_of_size(PixelRows mine, P
 __attribute__((target("avx2"))) bool scan_vector_avx2(PixelRows mine, PixelRows theirs,
                                                       int bytes, Uint32 columns, Uint32 rows)
 {
+    if (mine.key == 0 && theirs.key == 0) {
+        switch (bytes) {
+        case 1:
+            return scan_vector_zero_keys<Uint8, 32>(mine, theirs, columns, rows);
+        case 2:
+            return scan_vector_zero_keys<Uint16, 32>(mine, theirs, columns, rows);
+        default:
+            return scan_vector_zero_keys<Uint32, 32>(mine, theirs, columns, rows);
+        }
+    }
     return scan_vector_of_size<32>(mine, theirs, bytes, columns, rows);
 }
 
@@ -259,11 +368,15 @@ bool has_avx2()
 }
 #endif
 
-// A 64-bit word whose every lane of a pixel's width holds `value`.
+// A machine word: the widest integer that the processor loads in one
+// instruction (4 bytes on 32-bit ARM, 8 on 64-bit processors).
+typedef std::uintptr_t Word;
+
+// A word whose every lane of a pixel's width holds `value`.
 template <typename Pixel>
-constexpr Uint64 every_lane(Pixel value)
+constexpr Word every_lane(Pixel value)
 {
-    return ~Uint64(0) / std::numeric_limits<Pixel>::max() * value;
+    return ~Word(0) / std::numeric_limits<Pixel>::max() * value;
 }
 
 // All bits of a pixel but its top one.
@@ -278,37 +391,165 @@ constexpr Pixel half_of_max()
 // below the top bit, carry into the top bit when any of them is set, and
 // never into the next lane.
 template <typename Pixel>
-Uint64 lanes_not_zero(Uint64 word)
+Word lanes_not_zero(Word word)
 {
-    constexpr Uint64 low_bits = every_lane<Pixel>(half_of_max<Pixel>());
+    constexpr Word low_bits = every_lane<Pixel>(half_of_max<Pixel>());
     return ((word & low_bits) + low_bits) | word;
 }
 
-// 8 bytes of pixels at a time in one 64-bit word, with integer arithmetic
-// alone: a lane XOR its key is zero where the pixel is transparent. The
-// pixels left over at the end of a row one at a time.
+// The lanes of both words whose pixels differ from their keys, as the top
+// bits of those lanes, among noise.
+template <typename Pixel>
+Word opaque_lanes(Word mine, Word my_keys, Word theirs, Word their_keys)
+{
+    return lanes_not_zero<Pixel>(mine ^ my_keys) & lanes_not_zero<Pixel>(theirs ^ their_keys);
+}
+
+// The word at `at`, which lies on a word boundary: one load instruction, on
+// processors without unaligned loads too.
+Word aligned_word(const Uint8* at)
+{
+    Word value;
+    std::memcpy(&value, __builtin_assume_aligned(at, sizeof(Word)), sizeof value);
+    return value;
+}
+
+// How far `at` lies past the word boundary below it, in bytes.
+std::size_t past_boundary(const Uint8* at)
+{
+    return reinterpret_cast<std::uintptr_t>(at) % sizeof(Word);
+}
+
+// A word read at an address `shift` bytes past a word boundary (0 < shift <
+// sizeof(Word)) is made of two aligned words: the part of the earlier one
+// from the address on, and the start of the later one. In the machine's byte
+// order, the earlier word's part of it ...
+Word earlier_part(Word earlier, std::size_t shift)
+{
+    return SDL_BYTEORDER == SDL_LIL_ENDIAN ? earlier >> (8 * shift) : earlier << (8 * shift);
+}
+
+// ... and the later word's part of it.
+Word later_part(Word later, std::size_t shift)
+{
+    const std::size_t rest = 8 * (sizeof(Word) - shift);
+    return SDL_BYTEORDER == SDL_LIL_ENDIAN ? later << rest : later >> rest;
+}
+
+// The rows of a word scan from some column on: mine starts on a word
+// boundary, theirs `shift` bytes past one (0 when on it too).
+struct WordRows {
+    const Uint8* mine;
+    const Uint8* theirs;
+    std::size_t bytes;  // left in the row
+    Word my_keys, their_keys;
+    std::size_t shift;
+};
+
+// Whole words of both rows from their starts on, while they last, as aligned
+// loads; leaves the rows at the first byte it did not read. The top bits of
+// the lanes opaque in both, among noise.
+template <typename Pixel>
+Word aligned_words(WordRows& rows)
+{
+    const std::size_t steps = rows.bytes / sizeof(Word);
+    const Uint8* mine = rows.mine;
+    const Uint8* theirs = rows.theirs;
+    const Uint8* const end = mine + steps * sizeof(Word);
+    Word hits = 0;
+    for (; mine != end; mine += sizeof(Word), theirs += sizeof(Word)) {
+        hits |= opaque_lanes<Pixel>(aligned_word(mine), rows.my_keys, aligned_word(theirs),
+                                    rows.their_keys);
+    }
+    rows.mine = mine;
+    rows.theirs = theirs;
+    rows.bytes -= steps * sizeof(Word);
+    return hits;
+}
+
+// The same where their row lies `shift` bytes past a word boundary: each of
+// their words is made of two aligned loads, the earlier kept from the step
+// before; the first one is read a byte at a time. Stops where the next
+// aligned load would reach past the row.
+template <typename Pixel>
+Word shifted_words(WordRows& rows)
+{
+    const std::size_t shift = rows.shift;
+    // A step reads up to this many bytes from where it starts.
+    const std::size_t reach = 2 * sizeof(Word) - shift;
+    if (rows.bytes < reach) {
+        return 0;
+    }
+    const std::size_t steps = (rows.bytes - reach) / sizeof(Word) + 1;
+    const Uint8* mine = rows.mine;
+    const Uint8* const end = mine + steps * sizeof(Word);
+    // Not the aligned load: its bytes before the row's start may lie outside
+    // the row.
+    Word earlier = bytes_at<Word>(rows.theirs, sizeof(Word) - shift);
+    const Uint8* later = rows.theirs - shift + sizeof(Word);
+    Word hits = 0;
+    for (; mine != end; mine += sizeof(Word), later += sizeof(Word)) {
+        const Word next = aligned_word(later);
+        hits |= opaque_lanes<Pixel>(aligned_word(mine), rows.my_keys,
+                                    earlier | later_part(next, shift), rows.their_keys);
+        earlier = earlier_part(next, shift);
+    }
+    rows.mine = mine;
+    rows.theirs += steps * sizeof(Word);
+    rows.bytes -= steps * sizeof(Word);
+    return hits;
+}
+
+// The mask of pixels opaque in both of `columns` columns at the ends of a
+// row, a byte at a time.
+template <typename Pixel>
+Pixel edge_pixels(const Uint8* mine, Pixel my_key, const Uint8* theirs, Pixel their_key,
+                  Uint32 columns)
+{
+    return rest_of_row<Pixel, pixel_of_bytes<Pixel>>(mine, my_key, theirs, their_key, columns);
+}
+
+// A machine word of pixels at a time, with integer arithmetic alone: a lane
+// XOR its key is zero where the pixel is transparent. Loads are aligned
+// wherever the rows allow (processors like ARMv5 have no unaligned word
+// load, and a copy of unaligned bytes would be a call to memcpy): the pixels
+// before my row's first word boundary and those after the last whole word go
+// one at a time; a row of theirs off the boundary is read in aligned words
+// and shifted into place. Rows whose pixels are not aligned to their own
+// size on either side go one pixel at a time.
 template <typename Pixel>
 bool scan_words(PixelRows mine, PixelRows theirs, Uint32 columns, Uint32 rows)
 {
-    const Pixel my_key = static_cast<Pixel>(mine.key);
-    const Pixel their_key = static_cast<Pixel>(theirs.key);
-    const Uint64 my_keys = every_lane<Pixel>(my_key);
-    const Uint64 their_keys = every_lane<Pixel>(their_key);
-    constexpr Uint64 top_bits = ~every_lane<Pixel>(half_of_max<Pixel>());
-    const Uint32 lanes = sizeof(Uint64) / sizeof(Pixel);
+    const std::size_t row_bytes = std::size_t(columns) * sizeof(Pixel);
+    constexpr Word top_bits = ~every_lane<Pixel>(half_of_max<Pixel>());
     for (Uint32 row = 0; row < rows; ++row) {
-        const Uint8* my_pixels = mine.start + row * mine.pitch;
-        const Uint8* their_pixels = theirs.start + row * theirs.pitch;
-        Uint64 hits = 0;
-        Uint32 column = 0;
-        for (; columns - column >= lanes; column += lanes) {
-            const std::size_t at = std::size_t(column) * sizeof(Pixel);
-            hits |= lanes_not_zero<Pixel>(load<Uint64>(my_pixels + at) ^ my_keys) &
-                    lanes_not_zero<Pixel>(load<Uint64>(their_pixels + at) ^ their_keys);
+        PixelRows a{mine.start + row * mine.pitch, mine.pitch, mine.key};
+        PixelRows b{theirs.start + row * theirs.pitch, theirs.pitch, theirs.key};
+        // The scan is the same either way round: the side to align is one
+        // whose pixels lie on multiples of their size.
+        if (past_boundary(a.start) % sizeof(Pixel) != 0) {
+            std::swap(a, b);
         }
-        const std::size_t at = std::size_t(column) * sizeof(Pixel);
-        if ((hits & top_bits) != 0 || rest_of_row(my_pixels + at, my_key, their_pixels + at,
-                                                  their_key, columns - column) != 0) {
+        const Pixel a_key = static_cast<Pixel>(a.key);
+        const Pixel b_key = static_cast<Pixel>(b.key);
+        if (past_boundary(a.start) % sizeof(Pixel) != 0) {
+            if (edge_pixels<Pixel>(a.start, a_key, b.start, b_key, columns) != 0) {
+                return true;
+            }
+            continue;
+        }
+        const std::size_t head_bytes =
+            std::min(row_bytes, (sizeof(Word) - past_boundary(a.start)) % sizeof(Word));
+        const Uint32 head = static_cast<Uint32>(head_bytes / sizeof(Pixel));
+        Pixel edge_hits = edge_pixels<Pixel>(a.start, a_key, b.start, b_key, head);
+        WordRows words{a.start + head_bytes, b.start + head_bytes, row_bytes - head_bytes,
+                              every_lane<Pixel>(a_key), every_lane<Pixel>(b_key),
+                              past_boundary(b.start + head_bytes)};
+        const Word hits =
+            words.shift == 0 ? aligned_words<Pixel>(words) : shifted_words<Pixel>(words);
+        const Uint32 tail = static_cast<Uint32>(words.bytes / sizeof(Pixel));
+        edge_hits |= edge_pixels<Pixel>(words.mine, a_key, words.theirs, b_key, tail);
+        if ((hits & top_bits) != 0 || edge_hits != 0) {
             return true;
         }
     }

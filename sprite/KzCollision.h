@@ -79,8 +79,10 @@ bool scan_pixels(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns, Ui
 //   vector registers where it has them (x86-64, AArch64), and 32 bytes on
 //   x86-64 processors with AVX2, chosen when it runs;
 //   scan_rows_vector_16 is its form of 16 bytes, whatever the processor;
-//   scan_rows_words compares the 8 bytes of a 64-bit word at once with
-//   integer arithmetic alone, for processors without vector registers (ARMv5).
+//   scan_rows_words compares a machine word of pixels at once (4 bytes on
+//   32-bit ARM) with integer arithmetic alone, for processors without vector
+//   registers (ARMv5), and with no function call: it loads whole words only
+//   where they are aligned, and the pixels at the ends of a row one at a time.
 bool scan_rows_vector(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns,
                       Uint32 rows);
 bool scan_rows_vector_16(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns,

@@ -1,3 +1,9 @@
+// KzSprite: the sprite engine's class, its saved animation settings and its manual.
+/// @file KzSprite.h
+/// @brief KzSprite: a movable picture for small SDL 1.2 games.
+///
+/// Link with `Kz::sprite` (CMake) or `kzsprite` (pkg-config); include it as
+/// `<KzSprite.h>`. It needs SDL 1.2 and nothing else.
 #ifndef KZ_SPRITE_H
 #define KZ_SPRITE_H
 

@@ -1,14 +1,19 @@
-// The support library itself: folders that remove themselves, and BMP files
-// and pixels read back as they were written.
+// The support library itself: folders that remove themselves, BMP files
+// and pixels read back as they were written, and child processes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>  // Required for: stat, S_ISDIR
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "ChildProcess.h"
 #include "Fixtures.h"
 #include "TemporaryFolder.h"
 
@@ -130,6 +135,49 @@ TEST(PixelsTest, ABmpFileAndASurfaceAtEveryDepthReadBackTheColoursWritten)
         EXPECT_EQ(fixtures::pixel_at(surface, 5, 2), (Rgb{0, 0, 0}));
         SDL_FreeSurface(surface);
     }
+}
+
+// The child gets the environment given, its folder and its output file; one
+// that outlives the wait is still running, and is ended and reaped.
+TEST(ChildProcessTest, RunsWithItsSetupAndIsEndedAfterItsTimeout)
+{
+    setenv("TOVO_SUPPORT_DROPPED", "1", 1);
+    setenv("TOVO_SUPPORT_KEPT", "2", 1);
+    const std::vector<std::string> environment =
+        fixtures::environment_without({"TOVO_SUPPORT_DROPPED"});
+    unsetenv("TOVO_SUPPORT_DROPPED");
+    unsetenv("TOVO_SUPPORT_KEPT");
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.made()) << folder.error();
+
+    fixtures::ChildSetup setup;
+    setup.arguments = {"/bin/sh", "-c",
+                       "echo \"$PWD ${TOVO_SUPPORT_KEPT:-none} ${TOVO_SUPPORT_DROPPED:-none}\""};
+    setup.environment = environment;
+    setup.folder = folder.path();
+    setup.stdout_path = folder.file("out");
+    {
+        fixtures::ChildProcess child(setup);
+        ASSERT_TRUE(child.started());
+        const std::optional<int> status = child.wait_for_exit(std::chrono::seconds(30));
+        ASSERT_TRUE(status.has_value());
+        EXPECT_EQ(fixtures::describe_wait_status(*status), "exit status 0");
+    }
+    std::ifstream out(folder.file("out"));
+    std::string said;
+    std::getline(out, said);
+    EXPECT_EQ(said, folder.path() + " 2 none");
+
+    setup.arguments = {"/bin/sh", "-c", "exec sleep 60"};
+    fixtures::ChildProcess sleeper(setup);
+    ASSERT_TRUE(sleeper.started());
+    EXPECT_FALSE(sleeper.wait_for_exit(std::chrono::milliseconds(50)).has_value());
+    EXPECT_TRUE(sleeper.running());
+    sleeper.end(std::chrono::seconds(5));
+    EXPECT_FALSE(sleeper.running());
+    const std::optional<int> ended = sleeper.wait_for_exit(std::chrono::milliseconds(0));
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(fixtures::describe_wait_status(*ended), "killed by signal " + std::to_string(SIGTERM));
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(FontMakerTest, MakesTheGamesScoreFontByteForByte)
     // The files that the build made with this tool, which must match the
     // digests that tests/tools/score-font.sha256 checks, made again here.
     const std::string prefix = fixtures::temporary_folder() + "/score";
-    const ToolRun run = kzfont_make({font_file, "13", prefix});
+    const ToolRun run = kzfont_make({font_file, TOVO_FONT_PIXELS, prefix});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, "");
     const std::string sheet = contents(prefix + ".bmp");
@@ -85,15 +85,16 @@ TEST(FontMakerTest, TellsWhatIsWrongInOneLineWithANonZeroStatus)
         int status;
         std::string named;  // what the line must name
     } cases[] = {
-        {{folder + "/missing.ttf", "13", out}, 1, folder + "/missing.ttf"},
-        {{not_a_font, "13", out}, 1, not_a_font},
-        {{font_file, "16", out}, 1, "the largest size that fits is 13"},
-        {{font_file, "13", folder + "/no-such-folder/out"}, 1, folder + "/no-such-folder/out.bmp"},
+        {{folder + "/missing.ttf", TOVO_FONT_PIXELS, out}, 1, folder + "/missing.ttf"},
+        {{not_a_font, TOVO_FONT_PIXELS, out}, 1, not_a_font},
+        {{font_file, "16", out}, 1, std::string("the largest size that fits is ") + TOVO_FONT_PIXELS},
+        {{font_file, TOVO_FONT_PIXELS, folder + "/no-such-folder/out"}, 1,
+         folder + "/no-such-folder/out.bmp"},
         {{font_file, "0", out}, 2, "'0'"},
         {{font_file, "65", out}, 2, "'65'"},
         {{font_file, "13px", out}, 2, "'13px'"},
         {{font_file, "", out}, 2, "''"},
-        {{font_file, "13"}, 2, "usage: kzfont-make FONT PIXELS OUT-PREFIX"},
+        {{font_file, TOVO_FONT_PIXELS}, 2, "usage: kzfont-make FONT PIXELS OUT-PREFIX"},
         {{}, 2, "usage: kzfont-make FONT PIXELS OUT-PREFIX"},
     };
     for (const auto& c : cases) {
