@@ -1,6 +1,7 @@
 // Two balls fly across the table, turn as they go, bounce off its edges, and
 // flash and part when they touch: KzSprite's timed motion, frame animation
-// with its stack of saved settings, and the pixel-exact collision test.
+// with its stack of saved settings, and the pixel-exact collision test on the
+// frames' bit masks.
 //
 //   sprites [DATA_FOLDER]
 //
@@ -104,7 +105,9 @@ int play(const std::string& folder)
         board.update_everything();  // the whole screen redrawn, under the balls
         one.update_everything();    // due steps, then drawn onto the screen
         other.update_everything();
-        const bool now = one.pp_collision(&other);
+        // Pixel-exact, read from the bit masks made when the frames were cut:
+        // no surface lock, cheap enough for every pair in every frame.
+        const bool now = one.mask_collision(&other);
         if (now && !touching) {  // they have just met: flash, and swap speeds to part
             one.flash();
             other.flash();

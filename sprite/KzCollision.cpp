@@ -162,6 +162,32 @@ struct Vector {
     typedef Element Type __attribute__((vector_size(Bytes)));
 };
 
+// The pixels from `at` to the next boundary of `vector_bytes`, at most
+// `columns`: a scan takes them one at a time, so that its vectors never
+// straddle two cache lines. None where pixels lie off their own alignment.
+template <typename Pixel>
+std::size_t pixels_before_boundary(const Uint8* at, std::size_t vector_bytes, Uint32 columns)
+{
+    const std::size_t past = reinterpret_cast<std::uintptr_t>(at) % vector_bytes;
+    if (past == 0 || past % sizeof(Pixel) != 0) {
+        return 0;
+    }
+    return std::min((vector_bytes - past) / sizeof(Pixel), std::size_t(columns));
+}
+
+// The lanes of a vector folded into one 64-bit word by `fold` (an AND or an OR).
+template <std::size_t VectorBytes, typename Lanes, typename Fold>
+__attribute__((always_inline)) inline Uint64 folded(const Lanes& lanes, Uint64 start, Fold fold)
+{
+    const typename Vector<Uint64, VectorBytes>::Type words =
+        reinterpret_cast<typename Vector<Uint64, VectorBytes>::Type>(lanes);
+    Uint64 result = start;
+    for (std::size_t part = 0; part < VectorBytes / sizeof(Uint64); ++part) {
+        result = fold(result, Uint64(words[part]));
+    }
+    return result;
+}
+
 // VectorBytes bytes of pixels at a time, in vector registers: each lane of a
 // comparison of two vectors is all ones where the pixels are equal, and a
 // lane of `keyed` stays all ones while every pixel of its column so far was
@@ -211,13 +237,7 @@ __attribute__((always_inline)) inline bool scan_vector(PixelRows mine, PixelRows
         const Uint8* my_pixels = mine.start + row * mine.pitch;
         const Uint8* their_pixels = theirs.start + row * theirs.pitch;
         const Uint8* const end = my_pixels + row_bytes;
-        // The pixels before my first vector boundary one at a time, so that
-        // my vectors never straddle two cache lines.
-        const std::size_t past = reinterpret_cast<std::uintptr_t>(my_pixels) % sizeof(Lanes);
-        const std::size_t head = past % sizeof(Pixel) != 0 || past == 0
-                                     ? 0
-                                     : std::min((sizeof(Lanes) - past) / sizeof(Pixel),
-                                                std::size_t(columns));
+        const std::size_t head = pixels_before_boundary<Pixel>(my_pixels, sizeof(Lanes), columns);
         if (rest_of_row<Pixel>(my_pixels, my_key, their_pixels, their_key,
                                static_cast<Uint32>(head)) != 0) {
             return true;
@@ -236,15 +256,69 @@ __attribute__((always_inline)) inline bool scan_vector(PixelRows mine, PixelRows
             my_pixels += sizeof(Lanes);
             their_pixels += sizeof(Lanes);
         }
-        const typename Vector<Uint64, VectorBytes>::Type folded =
-            reinterpret_cast<typename Vector<Uint64, VectorBytes>::Type>(keyed);
-        Uint64 all_keyed = ~Uint64(0);
-        for (std::size_t part = 0; part < VectorBytes / sizeof(Uint64); ++part) {
-            all_keyed &= folded[part];
-        }
+        const Uint64 all_keyed =
+            folded<VectorBytes>(keyed, ~Uint64(0), [](Uint64 a, Uint64 b) { return a & b; });
         const Uint32 left_over = static_cast<Uint32>(std::size_t(end - my_pixels) / sizeof(Pixel));
         if (all_keyed != ~Uint64(0) ||
             rest_of_row<Pixel>(my_pixels, my_key, their_pixels, their_key, left_over) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The scan above where both keys are 0 (black, in the 16- and 32-bit
+// formats): a spot is a hit when the smaller of its two pixels is not 0. One
+// unsigned minimum and one OR for a vector of each side, where the general
+// scan takes two comparisons, an OR and an AND; with AVX2 only, whose
+// unsigned minimum serves every pixel size (SSE2's serves bytes alone).
+template <typename Pixel, std::size_t VectorBytes>
+__attribute__((always_inline)) inline bool scan_vector_zero_keys(PixelRows mine,
+                                                                 PixelRows theirs,
+                                                                 Uint32 columns, Uint32 rows)
+{
+    typedef Pixel Lanes __attribute__((vector_size(VectorBytes)));
+    // Adds to `both` the smaller pixel of each lane of the vectors at these
+    // bytes. Vectors pass by reference only.
+    const auto keep_both = [](Lanes& both, const Uint8* my_at, const Uint8* their_at) {
+        Lanes my_lanes;
+        Lanes their_lanes;
+        std::memcpy(&my_lanes, my_at, sizeof my_lanes);
+        std::memcpy(&their_lanes, their_at, sizeof their_lanes);
+        both |= my_lanes < their_lanes ? my_lanes : their_lanes;
+    };
+    const std::size_t row_bytes = std::size_t(columns) * sizeof(Pixel);
+    for (Uint32 row = 0; row < rows; ++row) {
+        const Uint8* my_pixels = mine.start + row * mine.pitch;
+        const Uint8* their_pixels = theirs.start + row * theirs.pitch;
+        const Uint8* const end = my_pixels + row_bytes;
+        const std::size_t head = pixels_before_boundary<Pixel>(my_pixels, sizeof(Lanes), columns);
+        if (rest_of_row<Pixel>(my_pixels, 0, their_pixels, 0, static_cast<Uint32>(head)) != 0) {
+            return true;
+        }
+        my_pixels += head * sizeof(Pixel);
+        their_pixels += head * sizeof(Pixel);
+        const std::size_t body_bytes = std::size_t(end - my_pixels);
+        const Uint8* const fours_end = my_pixels + (body_bytes - body_bytes % (4 * sizeof(Lanes)));
+        Lanes both = Lanes{};
+        for (; my_pixels != fours_end;
+             my_pixels += 4 * sizeof(Lanes), their_pixels += 4 * sizeof(Lanes)) {
+            Lanes first = Lanes{};
+            Lanes second = Lanes{};
+            keep_both(first, my_pixels, their_pixels);
+            keep_both(second, my_pixels + sizeof(Lanes), their_pixels + sizeof(Lanes));
+            keep_both(first, my_pixels + 2 * sizeof(Lanes), their_pixels + 2 * sizeof(Lanes));
+            keep_both(second, my_pixels + 3 * sizeof(Lanes), their_pixels + 3 * sizeof(Lanes));
+            both |= first | second;
+        }
+        while (std::size_t(end - my_pixels) >= sizeof(Lanes)) {
+            keep_both(both, my_pixels, their_pixels);
+            my_pixels += sizeof(Lanes);
+            their_pixels += sizeof(Lanes);
+        }
+        const Uint32 left_over = static_cast<Uint32>(std::size_t(end - my_pixels) / sizeof(Pixel));
+        if (folded<VectorBytes>(both, 0, [](Uint64 a, Uint64 b) { return a | b; }) != 0 ||
+            rest_of_row<Pixel>(my_pixels, 0, their_pixels, 0, left_over) != 0) {
             return true;
         }
     }
@@ -274,6 +348,16 @@ __attribute__((always_inline)) inline bool scan_vector_of_size(PixelRows mine, P
 __attribute__((target("avx2"))) bool scan_vector_avx2(PixelRows mine, PixelRows theirs,
                                                       int bytes, Uint32 columns, Uint32 rows)
 {
+    if (mine.key == 0 && theirs.key == 0) {
+        switch (bytes) {
+        case 1:
+            return scan_vector_zero_keys<Uint8, 32>(mine, theirs, columns, rows);
+        case 2:
+            return scan_vector_zero_keys<Uint16, 32>(mine, theirs, columns, rows);
+        default:
+            return scan_vector_zero_keys<Uint32, 32>(mine, theirs, columns, rows);
+        }
+    }
     return scan_vector_of_size<32>(mine, theirs, bytes, columns, rows);
 }
 

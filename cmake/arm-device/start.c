@@ -1,5 +1,5 @@
 /* The start file of the device's executables, linked in place of the
- * toolchain's crt1.o (see cmake/arm-linux-gnueabi.cmake), with the few C
+ * toolchain's crt1.o (see cmake/arm-device/link.cmake), with the few C
  * library bindings that let them start on glibc 2.4 and Linux 2.6.16.
  *
  * Debian 12's crt1.o calls __libc_start_main@GLIBC_2.34 and leaves the

@@ -195,9 +195,9 @@ TEST_F(WindowTest, EscapeAndTheCloseButtonEndTheGameWithStatusZeroWithinASecond)
 }
 
 // Started with standard error closed (tovo 2>&-), the game's X connection
-// would take descriptor 2, and the line of a failing start-up (here: no
-// pictures in its folder) would go into the X socket, where the game hung for
-// good.
+// must not take descriptor 2: the line of a failing start-up (here: no
+// pictures in its folder) would go into the X socket, and the game would hang
+// for good.
 TEST_F(WindowTest, WithStandardErrorClosedAFailingStartUpStillEndsWithStatusOne)
 {
     // The game alone, without its pictures.

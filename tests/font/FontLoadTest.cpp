@@ -124,7 +124,7 @@ TEST_F(FontLoadTest, WithoutASheetNothingIsDrawnAndThePenMovesAsUsual)
 }
 
 // With no video mode, also with SDL's video subsystem not running at all,
-// which the classic SDL 1.2 crashed on in the sheet's conversion.
+// where the classic SDL 1.2 crashes in a conversion to the display format.
 TEST_F(FontLoadTest, WithoutAVideoModeTheSheetIsNotLoadedAndPrintingDrawsNothing)
 {
     std::vector<Uint8> bytes(256, 16);

@@ -1,6 +1,6 @@
 // Fuzzes KzSprite: any bytes as its BMP sheet, cut into a few frames, drawn
 // (the first blit of a keyed frame encodes it run-length), animated, and
-// tested with all four collision tests against itself and against a second,
+// tested with all five collision tests against itself and against a second,
 // well-formed sprite, reading pixels on the way.
 //
 // An input is 12 bytes of parameters, then the sheet's bytes:
@@ -16,7 +16,8 @@
 //   9, 10  the second sprite's offset from it, signed
 //   11     the transparent colour, a grey level
 // The collision tests keep the promises of KzSprite.h: the pixel test and the
-// slow pixel test agree on 4-byte frames, and a pixel hit needs meeting boxes.
+// slow pixel test agree on 4-byte frames, the mask test and the pixel test
+// always agree, and a pixel hit needs meeting boxes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -86,7 +87,7 @@ const std::string& other_sheet()
     return path;
 }
 
-// All four collision tests of one sprite against another, with the promises
+// All five collision tests of one sprite against another, with the promises
 // that tie them together.
 void collide(KzSprite& mine, KzSprite& theirs, int bytes_per_pixel)
 {
@@ -95,6 +96,7 @@ void collide(KzSprite& mine, KzSprite& theirs, int bytes_per_pixel)
     const bool slow = mine.pp_slow_collision(&theirs);
     const bool pixels = mine.pp_collision(&theirs);
     fuzz::check(!pixels || boxes, "pp_collision found a hit where the boxes do not meet");
+    fuzz::check(mine.mask_collision(&theirs) == pixels, "mask_collision and pp_collision disagree");
     if (bytes_per_pixel == 4) {
         fuzz::check(slow == pixels, "pp_collision and pp_slow_collision disagree on 4-byte frames");
     }

@@ -624,6 +624,20 @@ TEST_P(SpriteCollisionTest, MaskCollisionAnswersAsPpCollisionOnRandomPairs)
 // frame and the frame shown is still the last one; a subclass may also choose
 // the frame number itself. The mask test follows the frame shown, as
 // pp_collision does.
+TEST_P(SpriteCollisionTest, BuildMasksFollowsPixelsThatASubclassDrewIntoItsFrames)
+{
+    Sprite mine = make(6, 6, 0, 0, empty);
+    Sprite theirs = make(6, 6, 3, 3, full);
+    ASSERT_FALSE(mine->mask_collision(theirs.get()));
+    SDL_Rect corner = {5, 5, 1, 1};  // inside the overlap, at its last spot
+    ASSERT_EQ(SDL_FillRect(mine->shown_surface(), &corner,
+                           SDL_MapRGB(mine->shown_surface()->format, 255, 255, 255)),
+              0);
+    mine->build_masks();
+    EXPECT_TRUE(mine->pp_collision(theirs.get()));
+    EXPECT_TRUE(mine->mask_collision(theirs.get()));
+}
+
 TEST_P(SpriteCollisionTest, MaskCollisionTestsTheFrameShown)
 {
     // Frame 0 opaque, frame 1 transparent.

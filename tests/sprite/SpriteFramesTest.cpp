@@ -378,8 +378,8 @@ TEST_F(SpriteFramesTest, SixteenBitFramesDrawTheirColours)
 }
 
 // With no video mode, also with SDL's video subsystem not running at all
-// (which the classic SDL 1.2 crashed on in the picture's conversion), a
-// sprite has no sheet and one empty frame, and every operation still works.
+// (where the classic SDL 1.2 crashes in a conversion to the display format),
+// a sprite has no sheet and one empty frame, and every operation still works.
 TEST_F(SpriteFramesTest, WithoutAVideoModeASpriteHasNoSheetAndStillWorks)
 {
     const std::string path = plain(8, 4, white);

@@ -40,6 +40,8 @@ public:
     Uint32 passes_left() const { return loops_left; }
     // The surface of the frame shown, the one the pixel tests lock.
     SDL_Surface* shown_surface() const { return current_surface; }
+    // A subclass that draws into its frames builds their masks again.
+    using KzSprite::build_masks;
 };
 
 // A 320 x 240 display at a chosen depth, the test clock at 1000 and a folder

@@ -1,47 +1,11 @@
-# Cross build for 32-bit ARM Linux with Debian's g++-arm-linux-gnueabi (armel:
-# ARMv5TE, soft float), the device's class of machine.
+# Included by arm-linux.cmake for armel, the handheld's build.
 #
-#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabi.cmake -DTOVO_ARM_SYSROOT=<folder> ...
-#
-# TOVO_ARM_SYSROOT is a folder of unpacked Debian armel packages: the target's
-# SDL 1.2 with its runtime libraries, and GoogleTest built for the target.
-# scripts/build-arm makes it. The compiler keeps its own C and C++ libraries;
-# the sysroot serves the finds, the link of SDL and the emulator.
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR arm)
-set(CMAKE_C_COMPILER arm-linux-gnueabi-gcc)
-set(CMAKE_CXX_COMPILER arm-linux-gnueabi-g++)
-set(CMAKE_LIBRARY_ARCHITECTURE arm-linux-gnueabi)
-
-# The toolchain file is read again for every try_compile; keep the sysroot there.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TOVO_ARM_SYSROOT)
-if(NOT TOVO_ARM_SYSROOT)
-  message(FATAL_ERROR "Set TOVO_ARM_SYSROOT to the folder of the target's unpacked packages (scripts/build-arm makes it)")
-endif()
-
-set(CMAKE_FIND_ROOT_PATH ${TOVO_ARM_SYSROOT})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# The C++ runtime goes into the executable: the device's own may be far older.
-# SDL stays a shared library, as the device brings its own port of it; the
-# linker finds the libraries that SDL needs in the sysroot (PulseAudio keeps
-# a private one in a folder of its own).
-set(arm_library_folders
-  ${TOVO_ARM_SYSROOT}/lib/arm-linux-gnueabi
-  ${TOVO_ARM_SYSROOT}/usr/lib/arm-linux-gnueabi
-  ${TOVO_ARM_SYSROOT}/usr/lib/arm-linux-gnueabi/pulseaudio)
-string(REPLACE ";" ":" arm_library_folders "${arm_library_folders}")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libstdc++ -static-libgcc -Wl,-rpath-link,${arm_library_folders}")
-
 # The device's C library: the handhelds run Linux 2.6 kernels and glibc
 # releases from 2.4, the first of the ARM EABI, on; this toolchain brings
 # glibc 2.36. glibc keeps every old version of its symbols, so each
 # executable is linked to ask only for what glibc 2.4 and Linux 2.6.16 have,
 # and runs on Debian 12's C library through the same old versions:
-#  - arm-device/start.c takes the place of the toolchain's crt1.o (gcc finds
+#  - start.c takes the place of the toolchain's crt1.o (gcc finds
 #    it first through -B): it starts the program through
 #    __libc_start_main@GLIBC_2.4, carries a Linux 2.6.16 ABI note, and binds
 #    the three symbols that the static libstdc++ wants from newer releases
@@ -54,14 +18,14 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libstdc++ -static-libgcc -Wl,-rpath-lin
 #    called but would import getentropy and arc4random (random_device);
 #  - libpthread.so.0 as needed, whatever --as-needed says: glibc 2.4 exports
 #    pthread_once from there, not from libc.
-# scripts/check-device-abi checks the packaged executable; arm-device/tests.cmake
+# scripts/check-device-abi checks the packaged executable; tests.cmake
 # adds the test of the start file to the build.
 #
 # The start file is compiled here, at configure time, into a folder named by
 # its hash, so that a change to it reconfigures the build and relinks every
 # executable. The link rules are set here (not in the cached linker flags)
 # so that they follow this file in an existing build folder too.
-set(device_start_source ${CMAKE_CURRENT_LIST_DIR}/arm-device/start.c)
+set(device_start_source ${CMAKE_CURRENT_LIST_DIR}/start.c)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${device_start_source})
 file(MD5 ${device_start_source} device_start_hash)
 string(SUBSTRING ${device_start_hash} 0 12 device_start_hash)
@@ -87,8 +51,4 @@ foreach(language C CXX)
   set(CMAKE_${language}_LINK_EXECUTABLE
     "<CMAKE_${language}_COMPILER> <FLAGS> <CMAKE_${language}_LINK_FLAGS> <LINK_FLAGS> ${device_link_flags} <OBJECTS> -o <TARGET> <LINK_LIBRARIES> ${device_link_libraries}")
 endforeach()
-set(CMAKE_PROJECT_tovo_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/arm-device/tests.cmake)
-
-# CTest runs the target's executables under user-mode emulation, as an
-# ARMv5TE processor (arm926), with the sysroot as the target's root folder.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -cpu arm926 -L ${TOVO_ARM_SYSROOT})
+set(CMAKE_PROJECT_tovo_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/tests.cmake)
