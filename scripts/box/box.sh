@@ -119,20 +119,26 @@ box_bench() {
     echo "== box: Google Benchmark $version for the target" >&2
     debs="$(mktemp -d)"
     (cd "$debs" && apt-get download -qq -o APT::Sandbox::User=root \
-      "libbenchmark-dev:armel=$version" "libbenchmark1debian:armel=$version")
+      "libbenchmark-dev:armel=$version" "libbenchmark1debian:armel=$version") || return 1
     for deb in "$debs"/*.deb; do
-      dpkg -x "$deb" "$box_sysroot"
+      dpkg -x "$deb" "$box_sysroot" || return 1
     done
     rm -rf "$debs"
     echo "$version" >"$box_sysroot/.benchmark"
   fi
-  # Configured as the ARM build is (its toolchain, sysroot and host tools).
-  local settings=()
+  # Configured as the ARM build is (its toolchain, sysroot and host tools);
+  # made afresh when those change.
+  local settings=() bench_build="$root/build/arm-bench"
   mapfile -t settings < <(sed -n 's/^\(CMAKE_TOOLCHAIN_FILE\|TOVO_ARM_[A-Z_]*\|TOVO_HOST_TOOLS\):[A-Z]*=/-D\1=/p' \
                             "$root/build/arm/CMakeCache.txt")
-  configure_and_build "$root/build/arm-bench" -DCMAKE_BUILD_TYPE=Release "${settings[@]}" \
-    -DTOVO_BUILD_BENCH=ON -DTOVO_BUILD_TESTS=OFF -- --target frame_bench >&2
-  echo "$root/build/arm-bench"
+  if [ "$(cat "$bench_build/.settings" 2>/dev/null)" != "${settings[*]}" ]; then
+    rm -rf "$bench_build"
+    mkdir -p "$bench_build"
+    echo "${settings[*]}" >"$bench_build/.settings"
+  fi
+  configure_and_build "$bench_build" -DCMAKE_BUILD_TYPE=Release "${settings[@]}" \
+    -DTOVO_BUILD_BENCH=ON -DTOVO_BUILD_TESTS=OFF -- --target frame_bench >&2 || return 1
+  echo "$bench_build"
 }
 
 # box_bench_folder BUILD FOLDER: lays out in FOLDER, as box_card takes it, the
