@@ -63,14 +63,16 @@ box_library_paths() {
 # contents are copied to its root too. IMAGE is a disk image (ext2), the
 # handheld's memory card, unless its name ends in .cpio.gz: an initramfs.
 box_card() {
-  local package="$1" pad="$2" image="$3" stage path folder
+  local package="$1" pad="$2" image="$3" stage paths path folder
   shift 3
-  stage="$(mktemp -d)"
+  # Beside the image, in the caller's folder, which the caller removes.
+  stage="$(mktemp -d "$(dirname "$image")/stage.XXXXXX")"
+  paths="$(box_library_paths)"
   mkdir -p "$stage"/{bin,dev,proc,sys,tmp,lib}
   cp /bin/busybox "$stage/bin/busybox"
   install -m 755 "$box_folder/init" "$stage/init"
   install -m 755 "$pad" "$stage/bin/box_pad"
-  for path in $(box_library_paths); do
+  for path in $paths; do
     mkdir -p "$stage/$(dirname "$path")"
     cp -L "$box_sysroot/$path" "$stage/$path"
   done
