@@ -15,11 +15,20 @@
 
 namespace {
 
+// The folder of the game's files: TOVO_BENCH_DATA where it is set (a copy of
+// the benchmark on another machine, such as the emulated handheld), and
+// otherwise the build's runnable folder.
+const char* data_folder()
+{
+    const char* folder = std::getenv("TOVO_BENCH_DATA");
+    return folder != nullptr && folder[0] != '\0' ? folder : TOVO_RUN_DIR;
+}
+
 // Sets a 16-bit mode first: the game asks for the display's current depth.
 bool start_game_at_16_bits(tovo::Game& game, tovo::Platform& platform)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (chdir(TOVO_RUN_DIR) != 0 || SDL_Init(SDL_INIT_VIDEO) < 0 ||
+    if (chdir(data_folder()) != 0 || SDL_Init(SDL_INIT_VIDEO) < 0 ||
         SDL_SetVideoMode(320, 240, 16, 0) == nullptr) {
         return false;
     }

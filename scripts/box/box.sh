@@ -146,14 +146,14 @@ box_bench() {
 # box_bench_folder BUILD FOLDER: lays out in FOLDER, as box_card takes it, the
 # frame benchmark of BUILD (from box_bench) in /bench with the libraries that
 # Google Benchmark needs and the box does not hold (the shared C++ runtime),
-# and the game's data files where the benchmark looks for them: the build's
-# own runnable folder, by its absolute path.
+# and the game's data files in /bench/data, where init tells the benchmark
+# to look (TOVO_BENCH_DATA).
 box_bench_folder() {
   local build="$1" folder="$2" library
-  mkdir -p "$folder/bench" "$folder/$build/run"
+  mkdir -p "$folder/bench/data"
   cp "$build/bench/frame_bench" "$folder/bench/"
   for library in libbenchmark.so.1debian libstdc++.so.6 libgcc_s.so.1; do
     cp -L "$(find "$box_sysroot" -name "$library" | head -n 1)" "$folder/bench/"
   done
-  cp "$build"/run/*.bmp "$build"/run/*.dat "$folder/$build/run/"
+  cp "$build"/run/*.bmp "$build"/run/*.dat "$folder/bench/data/"
 }
