@@ -62,6 +62,16 @@ kz::Box box_wrapped(const KzSprite& other)
                    top + kz::wrap_to_unsigned(other.get_height())};
 }
 
+// Where the frames of two sprites overlap, for the pixel tests: nothing when
+// either sprite is hidden or their boxes do not meet.
+std::optional<kz::Overlap> visible_overlap(const KzSprite& mine, const KzSprite& theirs)
+{
+    if (!mine.is_visible() || !theirs.is_visible()) {
+        return std::nullopt;
+    }
+    return kz::overlap(box_held_at_zero(mine), box_wrapped(theirs));
+}
+
 // A locked frame's pixels from (column, row) on, with the frame's key.
 kz::PixelRows pixel_rows(SDL_Surface* frame, Uint32 column, Uint32 row, Uint32 key)
 {
@@ -663,11 +673,7 @@ bool KzSprite::bb_80_collision(KzSprite* other)
 
 bool KzSprite::pp_slow_collision(KzSprite* other)
 {
-    if (!is_visible() || !other->is_visible()) {
-        return false;
-    }
-    const std::optional<kz::Overlap> found =
-        kz::overlap(box_held_at_zero(*this), box_wrapped(*other));
+    const std::optional<kz::Overlap> found = visible_overlap(*this, *other);
     if (!found) {
         return false;
     }
@@ -688,11 +694,7 @@ bool KzSprite::pp_slow_collision(KzSprite* other)
 
 bool KzSprite::pp_collision(KzSprite* other)
 {
-    if (!is_visible() || !other->is_visible()) {
-        return false;
-    }
-    const std::optional<kz::Overlap> found =
-        kz::overlap(box_held_at_zero(*this), box_wrapped(*other));
+    const std::optional<kz::Overlap> found = visible_overlap(*this, *other);
     if (!found) {
         return false;
     }
@@ -733,11 +735,7 @@ bool KzSprite::pp_collision(KzSprite* other)
 
 bool KzSprite::mask_collision(KzSprite* other)
 {
-    if (!is_visible() || !other->is_visible()) {
-        return false;
-    }
-    const std::optional<kz::Overlap> found =
-        kz::overlap(box_held_at_zero(*this), box_wrapped(*other));
+    const std::optional<kz::Overlap> found = visible_overlap(*this, *other);
     if (!found) {
         return false;
     }

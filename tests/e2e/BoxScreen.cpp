@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "PngFile.h"  // Required for: write_png
+#include "FramePng.h"
 #include "RealWindow.h"
 
 namespace {
@@ -63,18 +63,6 @@ std::optional<Frame> read_ppm(const std::string& path)
         }
     }
     return frame;
-}
-
-RgbPicture picture_of(const Frame& frame)
-{
-    RgbPicture picture(frame.width(), frame.height());
-    for (int y = 0; y < frame.height(); ++y) {
-        for (int x = 0; x < frame.width(); ++x) {
-            const e2e::Rgb colour = frame.at(x, y);
-            picture.set(x, y, colour.red, colour.green, colour.blue);
-        }
-    }
-    return picture;
 }
 
 // The share of the game's area where the frame shows the board.
@@ -166,7 +154,7 @@ int main(int argc, char** argv)
     }
     if (argc == 5) {
         std::string reason;
-        if (!write_png(argv[4], picture_of(*frame), reason)) {
+        if (!e2e::write_frame_png(argv[4], *frame, reason)) {
             return fail(reason);
         }
     }

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "PngFile.h"  // Required for: write_png
+#include "FramePng.h"
 #include "RealWindow.h"
 
 namespace {
@@ -21,19 +21,6 @@ const e2e::milliseconds rally_timeout{30000};
 std::string run_file(const char* name)
 {
     return std::string(TOVO_RUN_DIR) + "/" + name;
-}
-
-// The frame as the picture that the PNG writer takes.
-RgbPicture picture_of(const Frame& frame)
-{
-    RgbPicture picture(frame.width(), frame.height());
-    for (int y = 0; y < frame.height(); ++y) {
-        for (int x = 0; x < frame.width(); ++x) {
-            const e2e::Rgb colour = frame.at(x, y);
-            picture.set(x, y, colour.red, colour.green, colour.blue);
-        }
-    }
-    return picture;
 }
 
 int fail(const std::string& reason)
@@ -87,7 +74,7 @@ int main(int argc, char** argv)
         return fail("no frame with a point scored and the ball mid-table");
     }
     std::string reason;
-    if (!write_png(argv[1], picture_of(*window.frame()), reason)) {
+    if (!e2e::write_frame_png(argv[1], *window.frame(), reason)) {
         return fail(std::string(argv[1]) + ": " + reason);
     }
     return 0;
