@@ -19,4 +19,10 @@ if [ -z "$self" ]; then
   done
 fi
 cd "$(dirname -- "$self")" || exit 1
+# The game plays no sound. Left to choose, SDL tries each audio driver it was
+# built with, which on a slow core can take seconds (a sound server's client
+# library looking for its server); the dummy driver answers at once. Where it
+# is missing, the game starts without audio all the same.
+: "${SDL_AUDIODRIVER:=dummy}"
+export SDL_AUDIODRIVER
 exec ./tovo "$@"
