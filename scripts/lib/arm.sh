@@ -46,5 +46,6 @@ arm_sysroot() {
 # The native build of the asset generators that every target's build runs.
 arm_host_build="$root/build/arm-host"
 
-# The cache of heavy things made once per machine, outside the tree.
-tovo_cache="${XDG_CACHE_HOME:-$HOME/.cache}/tovo"
+# The cache of heavy things made once per machine, outside the tree; the
+# kernel of the device box (scripts/box/build-kernel) shares it.
+tovo_cache="${TOVO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tovo}"
