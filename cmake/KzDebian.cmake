@@ -82,12 +82,20 @@ function(kz_debian_packages)
     CONTENT "libkzsprite ${KZ_SPRITE_SOVERSION} ${sprite_package} (>= ${KZ_SPRITE_VERSION})\n")
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/debian/${font_package}/shlibs
     CONTENT "libkzfont ${KZ_FONT_SOVERSION} ${font_package} (>= ${KZ_FONT_VERSION})\n")
-  # dpkg-shlibdeps reads the packages' names from a debian/control.
-  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/debian/shlibdeps/debian/control
-    CONTENT "Source: kz\n\nPackage: kz\nArchitecture: any\n")
-
-  execute_process(COMMAND dpkg --print-architecture
-    OUTPUT_VARIABLE KZ_DEB_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  # The Debian architecture of the compiler's multiarch folder (a cross
+  # build's too); dpkg-shlibdeps finds a cross build's libraries in the
+  # folders of the target's unpacked packages, its find root.
+  if(CMAKE_LIBRARY_ARCHITECTURE)
+    execute_process(COMMAND dpkg-architecture -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+      OUTPUT_VARIABLE KZ_DEB_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  else()
+    execute_process(COMMAND dpkg --print-architecture
+      OUTPUT_VARIABLE KZ_DEB_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  set(KZ_DEB_ROOTS)
+  if(CMAKE_CROSSCOMPILING)
+    set(KZ_DEB_ROOTS ${CMAKE_FIND_ROOT_PATH})
+  endif()
   set(KZ_SPRITE_PACKAGE ${sprite_package})
   set(KZ_FONT_PACKAGE ${font_package})
   configure_file(${KZ_TEMPLATE_DIR}/KzCPackConfig.cmake.in

@@ -8,7 +8,8 @@
 #   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux.cmake -DTOVO_ARM_TARGET=armhf -DTOVO_ARM_SYSROOT=<folder> ...
 #
 # TOVO_ARM_SYSROOT is a folder of the target's unpacked Debian packages: its
-# SDL 1.2 with the runtime libraries, and GoogleTest built for the target.
+# SDL 1.2 with the runtime libraries (and for armhf and arm64 the C++ runtime
+# and FreeType), and GoogleTest built for the target.
 # scripts/build-arm makes it. The compiler keeps its own C and C++ libraries;
 # the sysroot serves the finds, the link of SDL and the emulator.
 
@@ -48,19 +49,19 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The C++ runtime goes into the executable, so that the packages of every
-# target depend on the C library and SDL alone: the handheld's own C++
-# runtime may be far older. SDL stays a shared library, as each system brings
-# its own; the linker finds the libraries that SDL needs in the sysroot
-# (PulseAudio keeps a private one in a folder of its own).
+# SDL and the C++ runtime stay shared libraries, as each system brings its
+# own; the linker finds the libraries that SDL needs in the sysroot
+# (PulseAudio keeps a private one in a folder of its own). Only the handheld's
+# executables carry their C++ runtime, as its own may be far older; the rest
+# of its link rules are in arm-device/link.cmake.
 set(arm_library_folders
   ${TOVO_ARM_SYSROOT}/lib/${arm_triplet}
   ${TOVO_ARM_SYSROOT}/usr/lib/${arm_triplet}
   ${TOVO_ARM_SYSROOT}/usr/lib/${arm_triplet}/pulseaudio)
 string(REPLACE ";" ":" arm_library_folders "${arm_library_folders}")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libstdc++ -static-libgcc -Wl,-rpath-link,${arm_library_folders}")
-
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-rpath-link,${arm_library_folders}")
 if(TOVO_ARM_TARGET STREQUAL "armel")
+  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -static-libstdc++ -static-libgcc")
   include(${CMAKE_CURRENT_LIST_DIR}/arm-device/link.cmake)
 endif()
 

@@ -14,6 +14,14 @@ arm_check_target() {
   esac
 }
 
+# arm_handheld NAME: whether the target is the handheld's (armel), built for
+# its old C library with the C++ runtime inside each executable. The others
+# are ordinary Debian builds: the shared C++ runtime, kzfont-make built for
+# the target, and the libraries' packages beside the game's.
+arm_handheld() {
+  [ "$1" = armel ]
+}
+
 # arm_triplet NAME: the GNU triplet of the target's compilers and library folders.
 arm_triplet() {
   case "$1" in
