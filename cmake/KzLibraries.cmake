@@ -57,12 +57,12 @@ set(KZ_TEMPLATE_DIR ${CMAKE_CURRENT_LIST_DIR})
 # KzExport.h, which both public headers include, lives with the shared code.
 set(KZ_COMMON_INCLUDE_DIR ${PROJECT_SOURCE_DIR}/common)
 
-# kz_add_library(NAME HEADER header SOURCES sources... DESCRIPTION text):
+# kz_add_library(NAME CLASS class HEADER header SOURCES sources... DESCRIPTION text):
 # kz<NAME> and kz<NAME>_shared from the sources and common/'s objects, with
-# their Kz:: names, HEADER as the public header, and their install rules.
-# Runs in the folder of the library, after common/.
+# their Kz:: names, HEADER as the public header declaring CLASS, and their
+# install rules. Runs in the folder of the library, after common/.
 function(kz_add_library name)
-  cmake_parse_arguments(ARG "" "HEADER;DESCRIPTION" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "CLASS;HEADER;DESCRIPTION" "SOURCES" ${ARGN})
   set(static kz${name})
   set(shared kz${name}_shared)
   string(TOUPPER ${name} upper)
@@ -92,6 +92,26 @@ function(kz_add_library name)
     # it is part of the build only, never of what a user links.
     target_link_libraries(${library} PUBLIC SDL12::SDL PRIVATE $<BUILD_INTERFACE:kzcommon>)
   endforeach()
+
+  # The shared library exports the class and nothing else. Hidden visibility
+  # is not enough: the standard library's templates that the sources
+  # instantiate (a std::vector member function the compiler did not inline,
+  # say) keep the default visibility of namespace std, and would leave the
+  # library on some targets and builds. The version script keeps them in.
+  set(version_script ${CMAKE_CURRENT_BINARY_DIR}/libkz${name}.map)
+  file(CONFIGURE OUTPUT ${version_script} CONTENT [[{
+  global:
+    extern "C++" {
+      @ARG_CLASS@::*;
+      "typeinfo for @ARG_CLASS@";
+      "typeinfo name for @ARG_CLASS@";
+      "vtable for @ARG_CLASS@";
+    };
+  local: *;
+};
+]] @ONLY)
+  target_link_options(${shared} PRIVATE "LINKER:--version-script=${version_script}")
+  set_property(TARGET ${shared} APPEND PROPERTY LINK_DEPENDS ${version_script})
 
   if(KZ_INSTALL)
     install(TARGETS ${static} ${shared} EXPORT KzTargets
