@@ -57,3 +57,20 @@ arm_host_build="$root/build/arm-host"
 # The cache of heavy things made once per machine, outside the tree; the
 # kernel of the device box (scripts/box/build-kernel) shares it.
 tovo_cache="${TOVO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tovo}"
+
+# arm_instructions_run PROGRAM ARGUMENTS...: the number of instructions that
+# the armel PROGRAM executes, on an ARMv5TE processor as qemu-arm models it
+# (with the armel sysroot as its root folder), where time means nothing.
+# qemu logs every block of code it translates, with its instructions
+# (in_asm), and every run of a block (exec; nochain, so that no run goes
+# unlogged); the count is the sum of the blocks' sizes over the runs logged.
+# The program's own output is dropped.
+arm_instructions_run() {
+  qemu-arm -cpu arm926 -L "$(arm_sysroot armel)" -d in_asm,exec,nochain -D /dev/fd/3 "$@" 3>&1 >/dev/null |
+    awk '
+      /^IN:/ { block = 1; start = ""; size = 0; next }
+      block && /^0x[0-9a-f]+:/ { if (start == "") { start = $1; sub(":", "", start) } size++; next }
+      block && /^$/ { if (start != "") sizes[start] = size; block = 0; next }
+      /^Trace/ { split($0, field, "/"); total += sizes["0x" field[2]] }
+      END { printf "%d\n", total }'
+}
