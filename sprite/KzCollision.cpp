@@ -188,13 +188,66 @@ __attribute__((always_inline)) inline Uint64 folded(const Lanes& lanes, Uint64 s
     return result;
 }
 
+// The row walk of the vector scans. Per row: the pixels before my side's
+// first boundary of VectorBytes one at a time; then VectorBytes bytes of each
+// side at a time, four vectors a step in two independent halves, which GCC
+// schedules as well as its own vectorised loops, and then one by one, each
+// gathered by `keep` into an accumulator that starts as `empty` (`merge` joins
+// the two halves into the row's); `hit` says whether the row's accumulator
+// holds a hit; last the pixels left over, one at a time. Always inlined, as
+// the scans that call it are.
+template <typename Pixel, std::size_t VectorBytes, typename Accumulator, typename Keep,
+          typename Merge, typename Hit>
+__attribute__((always_inline)) inline bool walk_rows(PixelRows mine, PixelRows theirs,
+                                                     Pixel my_key, Pixel their_key,
+                                                     Uint32 columns, Uint32 rows,
+                                                     const Accumulator& empty, Keep keep,
+                                                     Merge merge, Hit hit)
+{
+    const std::size_t row_bytes = std::size_t(columns) * sizeof(Pixel);
+    for (Uint32 row = 0; row < rows; ++row) {
+        const Uint8* my_pixels = mine.start + row * mine.pitch;
+        const Uint8* their_pixels = theirs.start + row * theirs.pitch;
+        const Uint8* const end = my_pixels + row_bytes;
+        const std::size_t head = pixels_before_boundary<Pixel>(my_pixels, VectorBytes, columns);
+        if (rest_of_row<Pixel>(my_pixels, my_key, their_pixels, their_key,
+                               static_cast<Uint32>(head)) != 0) {
+            return true;
+        }
+        my_pixels += head * sizeof(Pixel);
+        their_pixels += head * sizeof(Pixel);
+        const std::size_t body_bytes = std::size_t(end - my_pixels);
+        const Uint8* const fours_end = my_pixels + (body_bytes - body_bytes % (4 * VectorBytes));
+        Accumulator kept = empty;
+        for (; my_pixels != fours_end;
+             my_pixels += 4 * VectorBytes, their_pixels += 4 * VectorBytes) {
+            Accumulator first = empty;
+            Accumulator second = empty;
+            keep(first, my_pixels, their_pixels);
+            keep(second, my_pixels + VectorBytes, their_pixels + VectorBytes);
+            keep(first, my_pixels + 2 * VectorBytes, their_pixels + 2 * VectorBytes);
+            keep(second, my_pixels + 3 * VectorBytes, their_pixels + 3 * VectorBytes);
+            merge(kept, first, second);
+        }
+        while (std::size_t(end - my_pixels) >= VectorBytes) {
+            keep(kept, my_pixels, their_pixels);
+            my_pixels += VectorBytes;
+            their_pixels += VectorBytes;
+        }
+        const Uint32 left_over = static_cast<Uint32>(std::size_t(end - my_pixels) / sizeof(Pixel));
+        if (hit(kept) ||
+            rest_of_row<Pixel>(my_pixels, my_key, their_pixels, their_key, left_over) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // VectorBytes bytes of pixels at a time, in vector registers: each lane of a
 // comparison of two vectors is all ones where the pixels are equal, and a
 // lane of `keyed` stays all ones while every pixel of its column so far was
-// the key on one side or the other. Two vectors a step, which GCC schedules
-// as well as its own vectorised loops; at the end of a row the lanes are
-// folded into one 64-bit word and the pixels left over taken one at a time.
-// Always inlined, so that it is compiled for the instruction set of the
+// the key on one side or the other. walk_rows walks the rows; at the end of
+// each the lanes are folded into one 64-bit word. Always inlined, so that it is compiled for the instruction set of the
 // function that calls it (scan_vector_avx2).
 template <typename Pixel, std::size_t VectorBytes>
 __attribute__((always_inline)) inline bool scan_vector(PixelRows mine, PixelRows theirs,
@@ -221,50 +274,14 @@ __attribute__((always_inline)) inline bool scan_vector(PixelRows mine, PixelRows
         std::memcpy(&their_lanes, their_at, sizeof their_lanes);
         keyed &= (my_lanes == my_keys) | (their_lanes == their_keys);
     };
-    // The same for four vectors of each side, in two independent halves.
-    const auto keep_keyed_4 = [&keep_keyed](Mask& keyed, const Uint8* my_at,
-                                            const Uint8* their_at) {
-        Mask first = ~Mask{};
-        Mask second = ~Mask{};
-        keep_keyed(first, my_at, their_at);
-        keep_keyed(second, my_at + sizeof(Lanes), their_at + sizeof(Lanes));
-        keep_keyed(first, my_at + 2 * sizeof(Lanes), their_at + 2 * sizeof(Lanes));
-        keep_keyed(second, my_at + 3 * sizeof(Lanes), their_at + 3 * sizeof(Lanes));
-        keyed &= first & second;
-    };
-    const std::size_t row_bytes = std::size_t(columns) * sizeof(Pixel);
-    for (Uint32 row = 0; row < rows; ++row) {
-        const Uint8* my_pixels = mine.start + row * mine.pitch;
-        const Uint8* their_pixels = theirs.start + row * theirs.pitch;
-        const Uint8* const end = my_pixels + row_bytes;
-        const std::size_t head = pixels_before_boundary<Pixel>(my_pixels, sizeof(Lanes), columns);
-        if (rest_of_row<Pixel>(my_pixels, my_key, their_pixels, their_key,
-                               static_cast<Uint32>(head)) != 0) {
-            return true;
-        }
-        my_pixels += head * sizeof(Pixel);
-        their_pixels += head * sizeof(Pixel);
-        const std::size_t body_bytes = std::size_t(end - my_pixels);
-        const Uint8* const fours_end = my_pixels + (body_bytes - body_bytes % (4 * sizeof(Lanes)));
-        Mask keyed = ~Mask{};
-        for (; my_pixels != fours_end;
-             my_pixels += 4 * sizeof(Lanes), their_pixels += 4 * sizeof(Lanes)) {
-            keep_keyed_4(keyed, my_pixels, their_pixels);
-        }
-        while (std::size_t(end - my_pixels) >= sizeof(Lanes)) {
-            keep_keyed(keyed, my_pixels, their_pixels);
-            my_pixels += sizeof(Lanes);
-            their_pixels += sizeof(Lanes);
-        }
-        const Uint64 all_keyed =
-            folded<VectorBytes>(keyed, ~Uint64(0), [](Uint64 a, Uint64 b) { return a & b; });
-        const Uint32 left_over = static_cast<Uint32>(std::size_t(end - my_pixels) / sizeof(Pixel));
-        if (all_keyed != ~Uint64(0) ||
-            rest_of_row<Pixel>(my_pixels, my_key, their_pixels, their_key, left_over) != 0) {
-            return true;
-        }
-    }
-    return false;
+    const Mask all_ones = ~Mask{};
+    return walk_rows<Pixel, VectorBytes>(
+        mine, theirs, my_key, their_key, columns, rows, all_ones, keep_keyed,
+        [](Mask& keyed, const Mask& first, const Mask& second) { keyed &= first & second; },
+        [](const Mask& keyed) {
+            return folded<VectorBytes>(keyed, ~Uint64(0),
+                                       [](Uint64 a, Uint64 b) { return a & b; }) != ~Uint64(0);
+        });
 }
 
 // The scan above where both keys are 0 (black, in the 16- and 32-bit
@@ -287,42 +304,13 @@ __attribute__((always_inline)) inline bool scan_vector_zero_keys(PixelRows mine,
         std::memcpy(&their_lanes, their_at, sizeof their_lanes);
         both |= my_lanes < their_lanes ? my_lanes : their_lanes;
     };
-    const std::size_t row_bytes = std::size_t(columns) * sizeof(Pixel);
-    for (Uint32 row = 0; row < rows; ++row) {
-        const Uint8* my_pixels = mine.start + row * mine.pitch;
-        const Uint8* their_pixels = theirs.start + row * theirs.pitch;
-        const Uint8* const end = my_pixels + row_bytes;
-        const std::size_t head = pixels_before_boundary<Pixel>(my_pixels, sizeof(Lanes), columns);
-        if (rest_of_row<Pixel>(my_pixels, 0, their_pixels, 0, static_cast<Uint32>(head)) != 0) {
-            return true;
-        }
-        my_pixels += head * sizeof(Pixel);
-        their_pixels += head * sizeof(Pixel);
-        const std::size_t body_bytes = std::size_t(end - my_pixels);
-        const Uint8* const fours_end = my_pixels + (body_bytes - body_bytes % (4 * sizeof(Lanes)));
-        Lanes both = Lanes{};
-        for (; my_pixels != fours_end;
-             my_pixels += 4 * sizeof(Lanes), their_pixels += 4 * sizeof(Lanes)) {
-            Lanes first = Lanes{};
-            Lanes second = Lanes{};
-            keep_both(first, my_pixels, their_pixels);
-            keep_both(second, my_pixels + sizeof(Lanes), their_pixels + sizeof(Lanes));
-            keep_both(first, my_pixels + 2 * sizeof(Lanes), their_pixels + 2 * sizeof(Lanes));
-            keep_both(second, my_pixels + 3 * sizeof(Lanes), their_pixels + 3 * sizeof(Lanes));
-            both |= first | second;
-        }
-        while (std::size_t(end - my_pixels) >= sizeof(Lanes)) {
-            keep_both(both, my_pixels, their_pixels);
-            my_pixels += sizeof(Lanes);
-            their_pixels += sizeof(Lanes);
-        }
-        const Uint32 left_over = static_cast<Uint32>(std::size_t(end - my_pixels) / sizeof(Pixel));
-        if (folded<VectorBytes>(both, 0, [](Uint64 a, Uint64 b) { return a | b; }) != 0 ||
-            rest_of_row<Pixel>(my_pixels, 0, their_pixels, 0, left_over) != 0) {
-            return true;
-        }
-    }
-    return false;
+    const Lanes zeros = Lanes{};
+    return walk_rows<Pixel, VectorBytes>(
+        mine, theirs, Pixel(0), Pixel(0), columns, rows, zeros, keep_both,
+        [](Lanes& both, const Lanes& first, const Lanes& second) { both |= first | second; },
+        [](const Lanes& both) {
+            return folded<VectorBytes>(both, 0, [](Uint64 a, Uint64 b) { return a | b; }) != 0;
+        });
 }
 
 // The vector scan at a pixel size, VectorBytes bytes at a time.
