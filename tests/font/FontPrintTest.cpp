@@ -8,7 +8,20 @@
 
 namespace {
 
-class FontPrintTest : public FontTest {};
+class FontPrintTest : public FontTest {
+protected:
+    // A 40 x 20 surface of 32 bits per pixel apart from the display, cleared
+    // to grey; null when SDL cannot make it. The test frees it.
+    static SDL_Surface* other_surface()
+    {
+        SDL_Surface* other = SDL_CreateRGBSurface(SDL_SWSURFACE, 40, 20, 32, 0x00FF0000,
+                                                  0x0000FF00, 0x000000FF, 0);
+        if (other != nullptr) {
+            fixtures::clear(other, grey);
+        }
+        return other;
+    }
+};
 
 TEST_F(FontPrintTest, EachGlyphAdvancesThePenByItsOwnWidth)
 {
@@ -47,10 +60,8 @@ TEST_F(FontPrintTest, AnEmptyTextDrawsNothingAndReturnsX)
 TEST_F(FontPrintTest, PrintsOntoTheSurfaceItIsGiven)
 {
     KzFont& font = font_with({{'Q', 11}});
-    SDL_Surface* other = SDL_CreateRGBSurface(SDL_SWSURFACE, 40, 20, 32, 0x00FF0000, 0x0000FF00,
-                                              0x000000FF, 0);
+    SDL_Surface* other = other_surface();
     ASSERT_NE(other, nullptr);
-    fixtures::clear(other, grey);
     EXPECT_EQ(font.print_string("QQ", 2, 3, other), 24);
     EXPECT_EQ(fixtures::pixel_at(other, 2, 3), glyph_pixel('Q', 0, 0));
     EXPECT_EQ(fixtures::pixel_at(other, 13, 3), glyph_pixel('Q', 0, 0));
@@ -61,10 +72,8 @@ TEST_F(FontPrintTest, PrintsOntoTheSurfaceItIsGiven)
 TEST_F(FontPrintTest, PrintsIntegersOntoTheSurfaceTheyAreGiven)
 {
     KzFont& font = font_with({{'-', 5}, {'7', 9}});
-    SDL_Surface* other = SDL_CreateRGBSurface(SDL_SWSURFACE, 40, 20, 32, 0x00FF0000, 0x0000FF00,
-                                              0x000000FF, 0);
+    SDL_Surface* other = other_surface();
     ASSERT_NE(other, nullptr);
-    fixtures::clear(other, grey);
     EXPECT_EQ(font.print_integer(-77, 2, 3, other), 25);
     EXPECT_EQ(fixtures::pixel_at(other, 2, 3), glyph_pixel('-', 0, 0));
     EXPECT_EQ(fixtures::pixel_at(other, 7, 3), glyph_pixel('7', 0, 0));
@@ -101,10 +110,8 @@ TEST_F(FontPrintTest, AFontWithoutItsWidthFileMeasuresSixteenPerCode)
 TEST_F(FontPrintTest, AFailedBlitDrawsNothingAndThePenMovesOn)
 {
     KzFont& font = font_with({{'A', 12}, {'B', 10}});
-    SDL_Surface* other = SDL_CreateRGBSurface(SDL_SWSURFACE, 40, 20, 32, 0x00FF0000, 0x0000FF00,
-                                              0x000000FF, 0);
+    SDL_Surface* other = other_surface();
     ASSERT_NE(other, nullptr);
-    fixtures::clear(other, grey);
     SDL_LockSurface(other);
     EXPECT_EQ(font.print_string("AB", 2, 3, other), 24);
     SDL_UnlockSurface(other);
