@@ -8,9 +8,7 @@
 
 #include <cstdlib>
 
-#include "FrameLoop.h"
-#include "GameState.h"
-#include "StartUp.h"
+#include "FramePlay.h"
 #include "TestClock.h"
 
 namespace {
@@ -24,35 +22,22 @@ const char* data_folder()
     return folder != nullptr && folder[0] != '\0' ? folder : TOVO_RUN_DIR;
 }
 
-// Sets a 16-bit mode first: the game asks for the display's current depth.
-bool start_game_at_16_bits(tovo::Game& game, tovo::Platform& platform)
+bool start_game_in_data_folder(tovo::Game& game, tovo::Platform& platform)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (chdir(data_folder()) != 0 || SDL_Init(SDL_INIT_VIDEO) < 0 ||
-        SDL_SetVideoMode(320, 240, 16, 0) == nullptr) {
-        return false;
-    }
-    char name[] = "tovo";
-    char* argv[] = {name, nullptr};
-    return tovo::start_up(game, platform, 1, argv);
+    return chdir(data_folder()) == 0 && start_game_at_16_bits(game, platform);
 }
 
 void whole_frame(benchmark::State& state)
 {
     tovo::Game game;
     tovo::Platform platform;
-    if (!start_game_at_16_bits(game, platform)) {
+    if (!start_game_in_data_folder(game, platform)) {
         state.SkipWithError("the game did not start");
         return;
     }
-    // A held button keeps the player's bat moving up and down its range.
     Sint32 direction = 1;
     for (auto _ : state) {
-        if (game.player_bat->get_y() <= 1 || game.player_bat->get_y() >= 207) {
-            direction = -direction;
-        }
-        game.player_direction = direction;
-        tovo::run_frame(game, platform);
+        run_frame_with_bat_moving(game, platform, direction);
     }
     state.counters["bpp"] = game.screen->format->BitsPerPixel;
     tovo::shut_down(game, platform);
@@ -62,7 +47,7 @@ void board_and_flip(benchmark::State& state)
 {
     tovo::Game game;
     tovo::Platform platform;
-    if (!start_game_at_16_bits(game, platform)) {
+    if (!start_game_in_data_folder(game, platform)) {
         state.SkipWithError("the game did not start");
         return;
     }

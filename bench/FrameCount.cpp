@@ -9,9 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "FrameLoop.h"
-#include "GameState.h"
-#include "StartUp.h"
+#include "FramePlay.h"
 
 int main(int argc, char** argv)
 {
@@ -19,25 +17,14 @@ int main(int argc, char** argv)
         return 2;
     }
     const long frames = std::atol(argv[1]);
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) < 0 || SDL_SetVideoMode(320, 240, 16, 0) == nullptr) {
-        return 1;
-    }
     tovo::Game game;
     tovo::Platform platform;
-    char name[] = "tovo";
-    char* game_argv[] = {name, nullptr};
-    if (!tovo::start_up(game, platform, 1, game_argv)) {
+    if (!start_game_at_16_bits(game, platform)) {
         return 1;
     }
-    // A held button keeps the player's bat moving up and down its range.
     Sint32 direction = 1;
     for (long frame = 0; frame < frames; ++frame) {
-        if (game.player_bat->get_y() <= 1 || game.player_bat->get_y() >= 207) {
-            direction = -direction;
-        }
-        game.player_direction = direction;
-        tovo::run_frame(game, platform);
+        run_frame_with_bat_moving(game, platform, direction);
     }
     if (argc == 3) {
         std::ofstream(argv[2]) << std::ifstream("/proc/self/maps").rdbuf();
