@@ -30,32 +30,31 @@ bool fail(Game& game, Platform& platform, const char* what, const char* note = "
     return false;
 }
 
+// What is at a file's path, found without waiting for it: nothing that can
+// be opened, something that is not a regular file (a FIFO, a device, a
+// folder), or a regular file, which the game's files are.
+enum class FileKind { unopenable, not_regular, regular };
+
+FileKind kind_of_file(const char* file)
+{
+    bool not_regular = false;
+    std::FILE* opened = kz::open_regular_file(file, not_regular);
+    if (opened == nullptr) {
+        return not_regular ? FileKind::not_regular : FileKind::unopenable;
+    }
+    std::fclose(opened);
+    return FileKind::regular;
+}
+
 // Reports a picture that could not be loaded, with SDL's reason. A file that
 // cannot even be opened is most often a game started from another folder: the
 // line then says where the game looks for its files.
 bool fail_picture(Game& game, Platform& platform, const char* file)
 {
-    bool not_regular = false;
-    std::FILE* opened = kz::open_regular_file(file, not_regular);
-    if (opened == nullptr && !not_regular) {
+    if (kind_of_file(file) == FileKind::unopenable) {
         return fail(game, platform, file, " (tovo loads its files from the current folder)");
     }
-    if (opened != nullptr) {
-        std::fclose(opened);
-    }
     return fail(game, platform, file);
-}
-
-// Whether file is there but not a regular file (a FIFO, a device, a folder),
-// found without waiting for it. The game's files are regular files.
-bool is_special_file(const char* file)
-{
-    bool not_regular = false;
-    std::FILE* opened = kz::open_regular_file(file, not_regular);
-    if (opened != nullptr) {
-        std::fclose(opened);
-    }
-    return not_regular;
 }
 
 // Reports a data file that is not a regular file, then releases what
@@ -235,7 +234,7 @@ bool start_up(Game& game, Platform& platform, int argc, char** argv)
 
     // A missing width table gives every glyph the cell's width (KzFont); a
     // FIFO or a device in its place is refused.
-    if (is_special_file("vera.dat")) {
+    if (kind_of_file("vera.dat") == FileKind::not_regular) {
         return fail_special_file(game, platform, "vera.dat");
     }
     game.font = std::make_unique<KzFont>("vera.bmp", "vera.dat");
