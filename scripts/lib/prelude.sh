@@ -79,6 +79,17 @@ runs_until_sigterm() {
   echo "$name ran its frame loop for $seconds s and quit with status 0 on SIGTERM"
 }
 
+# lint_packages SCRATCH DEB...: lintian on the Debian packages; an error or a
+# warning fails, the informational tags show (those kept are listed in the
+# README). lintian leaves a cache file in its temporary folder, so it gets
+# SCRATCH/lintian, which the caller removes with SCRATCH.
+lint_packages() {
+  local scratch="$1"; shift
+  mkdir -p "$scratch/lintian"
+  TMPDIR="$scratch/lintian" lintian --fail-on error,warning "$@" \
+    2> >(grep -v 'running with root privileges' >&2)
+}
+
 # quietly COMMAND...: runs it with its output kept back, shown only when it fails.
 quietly() {
   local log status=0
