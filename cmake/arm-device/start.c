@@ -51,6 +51,7 @@ __attribute__((visibility("hidden"))) void run_constructors(int argc, char** arg
  *   __libc_start_main(main, argc, argv, init, fini, rtld_fini, stack_end)
  * takes its last three arguments on the stack; pushing them leaves the stack
  * 8-byte aligned for the call, as the kernel hands it over so. */
+/* clang-format off */
 __asm__(
     "    .text\n"
     "    .arm\n"
@@ -75,9 +76,11 @@ __asm__(
     "    .fnend\n"
     "    .size _start, . - _start\n"
     "    .ltorg\n");
+/* clang-format on */
 
 /* The kernel that the executable asks for: Linux 2.6.16, the first with the
  * ARM EABI, where the toolchain's crt1.o asks for 3.2.0. */
+/* clang-format off */
 __asm__(
     "    .section .note.ABI-tag, \"a\", %note\n"
     "    .align 2\n"
@@ -87,6 +90,7 @@ __asm__(
     "    .asciz \"GNU\"\n"
     "    .long 0, 2, 6, 16\n"          /* Linux 2.6.16 */
     "    .previous\n");
+/* clang-format on */
 
 /* Tells the C library that stdio was built against its libio of 2.1 and
  * later, as glibc's own start file does. */
