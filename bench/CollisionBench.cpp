@@ -193,8 +193,11 @@ template <typename Pixel>
 class Floor {
 public:
     explicit Floor(const Boards& b)
-        : mine(copy<Pixel>(b.mine->frame())), theirs(copy<Pixel>(b.theirs->frame())),
-          key(black_key<Pixel>()), width(b.mine->get_width()), height(b.mine->get_height())
+        : mine(copy<Pixel>(b.mine->frame())),
+          theirs(copy<Pixel>(b.theirs->frame())),
+          key(black_key<Pixel>()),
+          width(b.mine->get_width()),
+          height(b.mine->get_height())
     {
         benchmark::DoNotOptimize(width);
         benchmark::DoNotOptimize(height);
@@ -216,7 +219,8 @@ template <typename Pixel>
 class MemcmpFloor {
 public:
     explicit MemcmpFloor(const Boards& b)
-        : mine(copy<Pixel>(b.mine->frame())), again(mine),
+        : mine(copy<Pixel>(b.mine->frame())),
+          again(mine),
           row_bytes(static_cast<size_t>(b.mine->get_width()) * sizeof(Pixel)),
           rows(static_cast<size_t>(b.mine->get_height()))
     {
@@ -244,8 +248,10 @@ template <typename Pixel>
 class MaskFloor {
 public:
     explicit MaskFloor(const Boards& b)
-        : words(words_for(b.mine->get_width())), rows(static_cast<size_t>(b.mine->get_height())),
-          mine(pack(b.mine->frame())), theirs(pack(b.theirs->frame()))
+        : words(words_for(b.mine->get_width())),
+          rows(static_cast<size_t>(b.mine->get_height())),
+          mine(pack(b.mine->frame())),
+          theirs(pack(b.theirs->frame()))
     {
         benchmark::DoNotOptimize(words);
         benchmark::DoNotOptimize(rows);
@@ -418,20 +424,34 @@ void depths(benchmark::internal::Benchmark* b)
     b->ArgName("bpp")->Arg(16)->Arg(32);
 }
 
-BENCHMARK(pp_collision)->Apply(depths_and_drawing)->ComputeStatistics("min", fastest)
+BENCHMARK(pp_collision)
+    ->Apply(depths_and_drawing)
+    ->ComputeStatistics("min", fastest)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(lock_pair)->Apply(depths_and_drawing)->ComputeStatistics("min", fastest)
+BENCHMARK(lock_pair)
+    ->Apply(depths_and_drawing)
+    ->ComputeStatistics("min", fastest)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(scan_floor)->Apply(depths)->ComputeStatistics("min", fastest)
+BENCHMARK(scan_floor)
+    ->Apply(depths)
+    ->ComputeStatistics("min", fastest)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(memcmp_floor)->Apply(depths)->ComputeStatistics("min", fastest)
+BENCHMARK(memcmp_floor)
+    ->Apply(depths)
+    ->ComputeStatistics("min", fastest)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(mask_collision)->Apply(depths_and_drawing)->ComputeStatistics("min", fastest)
+BENCHMARK(mask_collision)
+    ->Apply(depths_and_drawing)
+    ->ComputeStatistics("min", fastest)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(mask_floor)->Apply(depths)->ComputeStatistics("min", fastest)
+BENCHMARK(mask_floor)
+    ->Apply(depths)
+    ->ComputeStatistics("min", fastest)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(game)->Apply(depths)->ComputeStatistics("min", fastest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(game_mask)->Apply(depths)->ComputeStatistics("min", fastest)
+BENCHMARK(game_mask)
+    ->Apply(depths)
+    ->ComputeStatistics("min", fastest)
     ->Unit(benchmark::kMicrosecond);
 
 // The console report, followed by the ratios pp_collision / (lock_pair +
@@ -470,11 +490,11 @@ public:
         const Ratio ratios[] = {
             {"pp_collision / mask_collision, drawn", "pp_collision", "mask_collision", "/drawn:1",
              ">=", 1000},
-            {"mask_collision / mask_floor, drawn", "mask_collision", "mask_floor", "/drawn:1", "<=",
-             2},
+            {"mask_collision / mask_floor, drawn", "mask_collision", "mask_floor", "/drawn:1",
+             "<=", 2},
             {"game / game_mask", "game", "game_mask", "", ">=", 20},
-            {"pp_collision / memcmp_floor, never drawn", "pp_collision", "memcmp_floor",
-             "/drawn:0", "<=", 1.3},
+            {"pp_collision / memcmp_floor, never drawn", "pp_collision", "memcmp_floor", "/drawn:0",
+             "<=", 1.3},
         };
         std::printf("\n%-42s %9s %9s\n", "Ratios of the fastest runs:", "16 bpp", "32 bpp");
         for (const Ratio& ratio : ratios) {

@@ -64,7 +64,8 @@ int run(const std::string& test, int bpp, bool drawn, int size, long calls)
     std::remove(odd.c_str());
     rmdir(folder);
     if (mine == nullptr || !mine->is_loaded() || !theirs->is_loaded()) {
-        std::fprintf(stderr, "collision_count: the checkerboards did not load: %s\n", SDL_GetError());
+        std::fprintf(stderr, "collision_count: the checkerboards did not load: %s\n",
+                     SDL_GetError());
         delete mine;
         delete theirs;
         return 1;
@@ -106,8 +107,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "collision_count: SDL_Init: %s\n", SDL_GetError());
         return 1;
     }
-    const int status = run(argv[1], std::atoi(argv[2]), std::atoi(argv[3]) != 0,
-                           std::atoi(argv[4]), std::atol(argv[5]));
+    const int status = run(argv[1], std::atoi(argv[2]), std::atoi(argv[3]) != 0, std::atoi(argv[4]),
+                           std::atol(argv[5]));
     SDL_Quit();
     return status;
 }

@@ -29,8 +29,7 @@ inline bool start_game_at_16_bits(tovo::Game& game, tovo::Platform& platform)
 
 // One frame, the player's bat turned round at either end of its range;
 // direction is the way it goes (1 or -1), kept from frame to frame.
-inline void run_frame_with_bat_moving(tovo::Game& game, tovo::Platform& platform,
-                                      Sint32& direction)
+inline void run_frame_with_bat_moving(tovo::Game& game, tovo::Platform& platform, Sint32& direction)
 {
     if (game.player_bat->get_y() <= 1 || game.player_bat->get_y() >= 207) {
         direction = -direction;

@@ -14,8 +14,7 @@ bool scan(const Pixel* mine, const Pixel* theirs, Pixel key, int width, int heig
     for (int row = 0; row < height; ++row) {
         Pixel hits = 0;
         for (int column = 0; column < width; ++column) {
-            hits |= static_cast<Pixel>(-Pixel(mine[column] != key) &
-                                       -Pixel(theirs[column] != key));
+            hits |= static_cast<Pixel>(-Pixel(mine[column] != key) & -Pixel(theirs[column] != key));
         }
         if (hits != 0) {
             return true;

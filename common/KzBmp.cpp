@@ -102,8 +102,8 @@ const char* bmp_header_fault(const Uint8* header, std::size_t length, Uint64 fil
     // a large picture. Uncompressed ones (with or without colour masks) fill
     // every row, padded to 4 bytes.
     const bool uncompressed = compression == 0 || compression == 3;
-    const bool known_bits = bit_count == 1 || bit_count == 4 || bit_count == 8 ||
-                            bit_count == 16 || bit_count == 24 || bit_count == 32;
+    const bool known_bits = bit_count == 1 || bit_count == 4 || bit_count == 8 || bit_count == 16 ||
+                            bit_count == 24 || bit_count == 32;
     if (uncompressed && known_bits) {
         const Uint64 row_bytes = (width * bit_count + 31) / 32 * 4;
         if (Uint64(pixels_at) + row_bytes * height > file_size) {
@@ -151,7 +151,8 @@ SDL_Surface* load_display_bmp(const char* path)
     bool not_regular = false;
     std::FILE* opened = open_regular_file(path, not_regular);
     if (opened == nullptr) {
-        SDL_SetError(not_regular ? "Couldn't open %s: not a regular file" : "Couldn't open %s", path);
+        SDL_SetError(not_regular ? "Couldn't open %s: not a regular file" : "Couldn't open %s",
+                     path);
         return nullptr;
     }
     SDL_RWops* file = SDL_RWFromFP(opened, 1);  // closes the file with the stream

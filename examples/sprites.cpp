@@ -27,7 +27,7 @@ public:
     Ball(const std::string& sheet, float start_x, float start_y, float step_x, float step_y)
         : KzSprite(sheet.c_str(), 6)  // six frames side by side
     {
-        x = start_x;                      // the public position, in pixels
+        x = start_x;  // the public position, in pixels
         y = start_y;
         set_transparent_colour(0, 0, 0);  // black around the disc is see-through
         set_velocities(step_x, step_y);   // pixels per motion step

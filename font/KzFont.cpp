@@ -22,8 +22,8 @@ const int code_count = 256;
 Sint16 low_16_bits(int value)
 {
     const Uint32 bits = static_cast<Uint32>(value) & 0xFFFFu;
-    const Sint32 wrapped = bits > 0x7FFFu ? static_cast<Sint32>(bits) - 0x10000
-                                          : static_cast<Sint32>(bits);
+    const Sint32 wrapped =
+        bits > 0x7FFFu ? static_cast<Sint32>(bits) - 0x10000 : static_cast<Sint32>(bits);
     return static_cast<Sint16>(wrapped);
 }
 
@@ -49,7 +49,8 @@ KzFont::KzFont(const char* sheet_path, const char* widths_path)
     // A FIFO or a device in place of the table is refused without waiting.
     bool not_regular = false;
     std::FILE* file = kz::open_regular_file(widths_path, not_regular);
-    const bool read = file != nullptr && std::fread(widths, 1, sizeof widths, file) == sizeof widths;
+    const bool read =
+        file != nullptr && std::fread(widths, 1, sizeof widths, file) == sizeof widths;
     if (file != nullptr) {
         std::fclose(file);
     }

@@ -2,8 +2,8 @@
 // the loop.
 #include "FrameLoop.h"
 
-#include "Input.h"    // Required for: take_input
-#include "Rules.h"    // Required for: the rules of play, each a step of the frame
+#include "Input.h"  // Required for: take_input
+#include "Rules.h"  // Required for: the rules of play, each a step of the frame
 
 namespace tovo {
 

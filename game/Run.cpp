@@ -10,7 +10,7 @@
 #include "GameState.h"
 #include "Platform.h"
 #include "StandardStreams.h"  // Required for: open_closed_standard_streams
-#include "StartUp.h"    // Required for: the command line, start_up, shut_down
+#include "StartUp.h"          // Required for: the command line, start_up, shut_down
 
 namespace tovo {
 

@@ -37,8 +37,7 @@ void route_stop_signals(RoutedSignals& signals)
     routing.sa_flags = SA_RESTART;
     for (int i = 0; i < RoutedSignals::count; ++i) {
         struct sigaction& previous = signals.previous[i];
-        if (sigaction(RoutedSignals::numbers[i], nullptr, &previous) != 0 ||
-            is_ignored(previous)) {
+        if (sigaction(RoutedSignals::numbers[i], nullptr, &previous) != 0 || is_ignored(previous)) {
             continue;
         }
         signals.routed[i] = sigaction(RoutedSignals::numbers[i], &routing, nullptr) == 0;

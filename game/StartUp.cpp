@@ -68,8 +68,7 @@ bool fail_special_file(Game& game, Platform& platform, const char* file)
 
 // Reports a picture outside the game's limits, then releases what start-up
 // has made so far.
-bool fail_limit(Game& game, Platform& platform, const char* file, const char* rule,
-                Uint32 limit)
+bool fail_limit(Game& game, Platform& platform, const char* file, const char* rule, Uint32 limit)
 {
     std::fprintf(stderr, "tovo: %s: %s %u pixels high\n", file, rule, static_cast<unsigned>(limit));
     shut_down(game, platform);
@@ -247,7 +246,8 @@ bool start_up(Game& game, Platform& platform, int argc, char** argv)
         return fail_picture(game, platform, "ball.bmp");
     }
     if (!fits_between_walls(game, *game.ball, 2)) {
-        return fail_limit(game, platform, "ball.bmp", "the ball must be at most", game.screen_height - 2);
+        return fail_limit(game, platform, "ball.bmp", "the ball must be at most",
+                          game.screen_height - 2);
     }
     // The first serve, made as the ball is created: no pause, no random height.
     serve_ball_from(game, 5, 5, game.serve_x_speed);
@@ -257,7 +257,8 @@ bool start_up(Game& game, Platform& platform, int argc, char** argv)
         return fail_picture(game, platform, "bat.bmp");
     }
     if (!fits_between_walls(game, *game.player_bat, 1)) {
-        return fail_limit(game, platform, "bat.bmp", "the bat must be at most", game.screen_height - 1);
+        return fail_limit(game, platform, "bat.bmp", "the bat must be at most",
+                          game.screen_height - 1);
     }
     game.player_bat->set_world_position(static_cast<int>(game.screen_width - 40),
                                         game.player_bat_y);

@@ -49,8 +49,8 @@ std::optional<Overlap> overlap(const Box& mine, const Box& theirs)
     const Uint32 right = std::min(mine.right, theirs.right);
     const Uint32 top = std::max(mine.top, theirs.top);
     const Uint32 bottom = std::min(mine.bottom, theirs.bottom);
-    return Overlap{left - mine.left, top - mine.top, left - theirs.left, top - theirs.top,
-                   right - left, bottom - top};
+    return Overlap{left - mine.left, top - mine.top, left - theirs.left,
+                   top - theirs.top, right - left,   bottom - top};
 }
 
 // --- Pixel scans ------------------------------------------------------------------
@@ -198,9 +198,8 @@ __attribute__((always_inline)) inline Uint64 folded(const Lanes& lanes, Uint64 s
 // the scans that call it are.
 template <typename Pixel, std::size_t VectorBytes, typename Accumulator, typename Keep,
           typename Merge, typename Hit>
-__attribute__((always_inline)) inline bool walk_rows(PixelRows mine, PixelRows theirs,
-                                                     Pixel my_key, Pixel their_key,
-                                                     Uint32 columns, Uint32 rows,
+__attribute__((always_inline)) inline bool walk_rows(PixelRows mine, PixelRows theirs, Pixel my_key,
+                                                     Pixel their_key, Uint32 columns, Uint32 rows,
                                                      const Accumulator& empty, Keep keep,
                                                      Merge merge, Hit hit)
 {
@@ -290,8 +289,7 @@ __attribute__((always_inline)) inline bool scan_vector(PixelRows mine, PixelRows
 // scan takes two comparisons, an OR and an AND; with AVX2 only, whose
 // unsigned minimum serves every pixel size (SSE2's serves bytes alone).
 template <typename Pixel, std::size_t VectorBytes>
-__attribute__((always_inline)) inline bool scan_vector_zero_keys(PixelRows mine,
-                                                                 PixelRows theirs,
+__attribute__((always_inline)) inline bool scan_vector_zero_keys(PixelRows mine, PixelRows theirs,
                                                                  Uint32 columns, Uint32 rows)
 {
     typedef Pixel Lanes __attribute__((vector_size(VectorBytes)));
@@ -333,8 +331,8 @@ __attribute__((always_inline)) inline bool scan_vector_of_size(PixelRows mine, P
 // On x86-64 processors with AVX2 (nearly all since 2013), 32 bytes a step:
 // the rows are read as fast as the C library's memcmp reads them. The
 // baseline of the target, SSE2, takes 16.
-__attribute__((target("avx2"))) bool scan_vector_avx2(PixelRows mine, PixelRows theirs,
-                                                      int bytes, Uint32 columns, Uint32 rows)
+__attribute__((target("avx2"))) bool scan_vector_avx2(PixelRows mine, PixelRows theirs, int bytes,
+                                                      Uint32 columns, Uint32 rows)
 {
     if (mine.key == 0 && theirs.key == 0) {
         switch (bytes) {
@@ -530,9 +528,9 @@ bool scan_words(PixelRows mine, PixelRows theirs, Uint32 columns, Uint32 rows)
             std::min(row_bytes, (sizeof(Word) - past_boundary(a.start)) % sizeof(Word));
         const Uint32 head = static_cast<Uint32>(head_bytes / sizeof(Pixel));
         Pixel edge_hits = edge_pixels<Pixel>(a.start, a_key, b.start, b_key, head);
-        WordRows words{a.start + head_bytes, b.start + head_bytes, row_bytes - head_bytes,
-                              every_lane<Pixel>(a_key), every_lane<Pixel>(b_key),
-                              past_boundary(b.start + head_bytes)};
+        WordRows words{a.start + head_bytes,     b.start + head_bytes,
+                       row_bytes - head_bytes,   every_lane<Pixel>(a_key),
+                       every_lane<Pixel>(b_key), past_boundary(b.start + head_bytes)};
         const Word hits =
             words.shift == 0 ? aligned_words<Pixel>(words) : shifted_words<Pixel>(words);
         const Uint32 tail = static_cast<Uint32>(words.bytes / sizeof(Pixel));
@@ -563,8 +561,7 @@ bool scan_rows_vector(PixelRows mine, PixelRows theirs, int bytes, Uint32 column
     return scan_rows_vector_16(mine, theirs, bytes, columns, rows);
 }
 
-bool scan_rows_vector_16(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns,
-                         Uint32 rows)
+bool scan_rows_vector_16(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns, Uint32 rows)
 {
     return scan_vector_of_size<16>(mine, theirs, bytes, columns, rows);
 }

@@ -83,12 +83,9 @@ bool scan_pixels(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns, Ui
 //   32-bit ARM) with integer arithmetic alone, for processors without vector
 //   registers (ARMv5), and with no function call: it loads whole words only
 //   where they are aligned, and the pixels at the ends of a row one at a time.
-bool scan_rows_vector(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns,
-                      Uint32 rows);
-bool scan_rows_vector_16(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns,
-                         Uint32 rows);
-bool scan_rows_words(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns,
-                     Uint32 rows);
+bool scan_rows_vector(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns, Uint32 rows);
+bool scan_rows_vector_16(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns, Uint32 rows);
+bool scan_rows_words(PixelRows mine, PixelRows theirs, int bytes, Uint32 columns, Uint32 rows);
 
 }  // namespace kz
 

@@ -47,8 +47,8 @@ MaskWord bits_from(const MaskWord* words, unsigned shift)
 // at worst in the zero word after their row.
 template <bool aligned>
 bool scan(const MaskWord* mine, std::size_t my_stride, const MaskWord* theirs,
-          std::size_t their_stride, unsigned shift, std::size_t last_word,
-          MaskWord first_edge, MaskWord last_edge, Uint32 rows)
+          std::size_t their_stride, unsigned shift, std::size_t last_word, MaskWord first_edge,
+          MaskWord last_edge, Uint32 rows)
 {
     // The edges of a row that fits one word both apply to that word.
     const MaskWord lead = last_word == 0 ? first_edge & last_edge : first_edge;
@@ -124,7 +124,8 @@ bool masks_meet(const BitMask& mine, const BitMask& theirs, const Overlap& overl
         mask_word_bits + std::size_t(overlap.their_column) - my_first % mask_word_bits;
     const unsigned shift = static_cast<unsigned>(their_bit % mask_word_bits);
     const MaskWord* my_words = row_of(mine, overlap.my_row) + first_word;
-    const MaskWord* their_words = row_of(theirs, overlap.their_row) - 1 + their_bit / mask_word_bits;
+    const MaskWord* their_words =
+        row_of(theirs, overlap.their_row) - 1 + their_bit / mask_word_bits;
     if (shift == 0) {
         return scan<true>(my_words, mine.stride, their_words, theirs.stride, shift, last_word,
                           first_edge, last_edge, rows);

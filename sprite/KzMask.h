@@ -42,8 +42,8 @@ constexpr Uint32 mask_word_bits = std::numeric_limits<MaskWord>::digits;
 struct BitMask {
     Uint32 width = 0;
     Uint32 height = 0;
-    int bytes_per_pixel = 0;     // of the frame it was built from
-    std::size_t stride = 0;      // words from the start of a row to the next
+    int bytes_per_pixel = 0;      // of the frame it was built from
+    std::size_t stride = 0;       // words from the start of a row to the next
     std::vector<MaskWord> words;  // the zero word, then row after row
 };
 

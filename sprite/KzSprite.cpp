@@ -213,9 +213,9 @@ void KzSprite::build_masks()
         }
         if (frame->pixels != nullptr) {
             const int bytes = frame->format->BytesPerPixel;
-            masks[i] = kz::make_mask(pixel_rows(frame, 0, 0, transparent_colour), bytes,
-                                     kz::wrap_to_unsigned(frame->w),
-                                     kz::wrap_to_unsigned(frame->h));
+            masks[i] =
+                kz::make_mask(pixel_rows(frame, 0, 0, transparent_colour), bytes,
+                              kz::wrap_to_unsigned(frame->w), kz::wrap_to_unsigned(frame->h));
         }
         SDL_UnlockSurface(frame);
     }
@@ -241,9 +241,9 @@ const kz::BitMask* KzSprite::shown_mask() const
 
 SDL_Surface* KzSprite::cut_frame(SDL_Surface* display, Uint32 column, Uint32 row) const
 {
-    SDL_Surface* blank = SDL_CreateRGBSurface(display->flags, width, height,
-                                              display->format->BitsPerPixel, 0x000000FF,
-                                              0x0000FF00, 0x00FF0000, 0xFF000000);
+    SDL_Surface* blank =
+        SDL_CreateRGBSurface(display->flags, width, height, display->format->BitsPerPixel,
+                             0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
     if (blank == nullptr) {
         return nullptr;
     }
@@ -573,8 +573,8 @@ void KzSprite::set_animation_subset(unsigned int first, unsigned int last)
     set_currentFrame(first_frame);
 }
 
-void KzSprite::set_auto_destruct(unsigned int first, unsigned int last,
-                                 unsigned int interval, unsigned int loops)
+void KzSprite::set_auto_destruct(unsigned int first, unsigned int last, unsigned int interval,
+                                 unsigned int loops)
 {
     if (auto_destruct) {
         return;
@@ -604,8 +604,7 @@ void KzSprite::push_animation_stack()
         stack_top = 0;
     }
     animation_stack[stack_top] = AnimationState{current_frame, first_frame, last_frame,
-                                                loop_forever, loops_left,
-                                                auto_animate_interval};
+                                                loop_forever,  loops_left,  auto_animate_interval};
 }
 
 void KzSprite::pop_animation_stack()
@@ -680,8 +679,7 @@ bool KzSprite::pp_slow_collision(KzSprite* other)
     const kz::Overlap& overlap = *found;
     for (Uint32 row = 0; row < overlap.rows; ++row) {
         for (Uint32 column = 0; column < overlap.columns; ++column) {
-            const Uint32 my_pixel =
-                get_pixel_32(overlap.my_column + column, overlap.my_row + row);
+            const Uint32 my_pixel = get_pixel_32(overlap.my_column + column, overlap.my_row + row);
             const Uint32 their_pixel =
                 other->get_pixel_32(overlap.their_column + column, overlap.their_row + row);
             if (my_pixel != transparent_colour && their_pixel != other->transparent_colour) {

@@ -339,11 +339,10 @@ public:
     /// before are gone. Ignored while a sequence runs: it is neither changed
     /// nor restarted. With @p interval 0 it advances only by direct animate()
     /// calls.
-    void set_auto_destruct(unsigned int first, unsigned int last,
-                           unsigned int interval, unsigned int loops);
+    void set_auto_destruct(unsigned int first, unsigned int last, unsigned int interval,
+                           unsigned int loops);
     /// @brief set_auto_destruct(@p first, @p last, @p interval, 1): one pass.
-    void set_auto_destruct(unsigned int first, unsigned int last,
-                           unsigned int interval);
+    void set_auto_destruct(unsigned int first, unsigned int last, unsigned int interval);
     /// @brief Saves the running mode (frame, subset, looping, passes left,
     /// interval) on the stack of four.
     ///
@@ -502,19 +501,19 @@ protected:
     Uint32 auto_accelerate_interval;  ///< Ms between automatic accelerations; 0 = off.
     Sint32 stack_top;                 ///< Index of the top stack entry; -1 = empty.
     AnimationState animation_stack[stack_size];  ///< The saved animation settings.
-    Uint32 current_frame;             ///< Index of the frame shown.
-    bool auto_destruct;               ///< An auto-destruct sequence is running.
-    Uint32 frame_count;               ///< Number of frames, at least 1.
-    SDL_Surface* sheet;               ///< The whole picture, display format; owned; null if not loaded.
-    SDL_Surface* current_surface;     ///< frames[current_frame]; not owned.
-    SDL_Surface** frames;             ///< frame_count frame surfaces, each owned (null if not made).
-    Uint32 transparent_colour;        ///< The colour key's pixel value, display format.
-    float x_acceleration;             ///< Added to x_velocity per acceleration step.
-    float y_acceleration;             ///< Added to y_velocity per acceleration step.
-    float screen_x;                   ///< Screen x at which the frame is drawn.
-    float screen_y;                   ///< Screen y at which the frame is drawn.
-    Sint32 margin_y;                  ///< height / 10: bb_80_collision()'s vertical inset.
-    Sint32 margin_x;                  ///< width / 10: bb_80_collision()'s horizontal inset.
+    Uint32 current_frame;                        ///< Index of the frame shown.
+    bool auto_destruct;                          ///< An auto-destruct sequence is running.
+    Uint32 frame_count;                          ///< Number of frames, at least 1.
+    SDL_Surface* sheet;  ///< The whole picture, display format; owned; null if not loaded.
+    SDL_Surface* current_surface;  ///< frames[current_frame]; not owned.
+    SDL_Surface** frames;          ///< frame_count frame surfaces, each owned (null if not made).
+    Uint32 transparent_colour;     ///< The colour key's pixel value, display format.
+    float x_acceleration;          ///< Added to x_velocity per acceleration step.
+    float y_acceleration;          ///< Added to y_velocity per acceleration step.
+    float screen_x;                ///< Screen x at which the frame is drawn.
+    float screen_y;                ///< Screen y at which the frame is drawn.
+    Sint32 margin_y;               ///< height / 10: bb_80_collision()'s vertical inset.
+    Sint32 margin_x;               ///< width / 10: bb_80_collision()'s horizontal inset.
     ///@}
 
 private:

@@ -7,7 +7,8 @@ void fill(SDL_Surface* picture, int x, int y, int width, int height, Colour colo
 {
     SDL_Rect area = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(width),
                      static_cast<Uint16>(height)};
-    SDL_FillRect(picture, &area, SDL_MapRGB(picture->format, colour.red, colour.green, colour.blue));
+    SDL_FillRect(picture, &area,
+                 SDL_MapRGB(picture->format, colour.red, colour.green, colour.blue));
 }
 
 bool save_picture(SDL_Surface* picture, const std::string& folder, const char* name)

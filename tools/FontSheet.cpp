@@ -41,8 +41,8 @@ struct FreeTypeFont {
 // and the baseline, and how far the pen moves.
 struct Glyph {
     bool present = false;
-    int left = 0;   // first column, from the pen
-    int top = 0;    // first row, rows above the baseline
+    int left = 0;  // first column, from the pen
+    int top = 0;   // first row, rows above the baseline
     int width = 0;
     int rows = 0;
     std::vector<bool> on;  // rows x width, row by row
@@ -62,7 +62,8 @@ Glyph render(FT_Face face, int code)
     if (is_control(code) || FT_Get_Char_Index(face, static_cast<FT_ULong>(code)) == 0) {
         return glyph;
     }
-    if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) {
+    if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) !=
+        0) {
         return glyph;
     }
     const FT_GlyphSlot slot = face->glyph;
@@ -212,8 +213,8 @@ bool write_font(const std::string& font_file, int pixel_size, const std::string&
         return false;
     }
     if (pixel_size < 1 || pixel_size > max_pixel_size) {
-        error = "the size must be a whole number of pixels from 1 to " +
-                std::to_string(max_pixel_size);
+        error =
+            "the size must be a whole number of pixels from 1 to " + std::to_string(max_pixel_size);
         return false;
     }
     if (FT_Set_Pixel_Sizes(font.face, 0, static_cast<FT_UInt>(pixel_size)) != 0) {
@@ -225,8 +226,7 @@ bool write_font(const std::string& font_file, int pixel_size, const std::string&
         const int fitting = largest_fitting_size(font.face);
         error = font_file + ": at " + std::to_string(pixel_size) +
                 " pixels the glyphs do not fit 16 x 16 cells" +
-                (fitting > 0 ? "; the largest size that fits is " + std::to_string(fitting)
-                             : "");
+                (fitting > 0 ? "; the largest size that fits is " + std::to_string(fitting) : "");
         return false;
     }
     return write_sheet(rendering, prefix + ".bmp", error) &&

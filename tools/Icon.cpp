@@ -28,10 +28,22 @@ int pixel_side(int size)
 
 // The player's bat near the right-hand edge line of a table of side pixels,
 // the ball on its way there.
-int bat_x(int side) { return side - 2 - 3 - 6; }
-int bat_y(int side) { return (side - 32) / 2; }
-int ball_x(int side) { return side / 4; }
-int ball_y(int side) { return side * 14 / 48; }
+int bat_x(int side)
+{
+    return side - 2 - 3 - 6;
+}
+int bat_y(int side)
+{
+    return (side - 32) / 2;
+}
+int ball_x(int side)
+{
+    return side / 4;
+}
+int ball_y(int side)
+{
+    return side * 14 / 48;
+}
 
 // Blits a picture of the game onto the table, black transparent as in the game.
 bool put(SDL_Surface* picture, SDL_Surface* table, int x, int y)
@@ -55,9 +67,10 @@ RgbPicture pixels_of(SDL_Surface* surface, int scale)
         for (int x = 0; x < surface->w; ++x) {
             // 24 bits a pixel: three bytes, read as one value in the machine's order.
             const Uint8* pixel = row + x * 3;
-            const Uint32 value = SDL_BYTEORDER == SDL_LIL_ENDIAN
-                                     ? Uint32{pixel[0]} | Uint32{pixel[1]} << 8 | Uint32{pixel[2]} << 16
-                                     : Uint32{pixel[2]} | Uint32{pixel[1]} << 8 | Uint32{pixel[0]} << 16;
+            const Uint32 value =
+                SDL_BYTEORDER == SDL_LIL_ENDIAN
+                    ? Uint32{pixel[0]} | Uint32{pixel[1]} << 8 | Uint32{pixel[2]} << 16
+                    : Uint32{pixel[2]} | Uint32{pixel[1]} << 8 | Uint32{pixel[0]} << 16;
             Uint8 red, green, blue;
             SDL_GetRGB(value, surface->format, &red, &green, &blue);
             for (int dy = 0; dy < scale; ++dy) {

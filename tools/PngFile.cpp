@@ -23,8 +23,8 @@ void put_chunk(std::string& png, const char* type, const std::string& data)
     put_big_endian(png, static_cast<unsigned long>(data.size()));
     const std::string body = type + data;
     png += body;
-    put_big_endian(png, crc32(0, reinterpret_cast<const Bytef*>(body.data()),
-                              static_cast<uInt>(body.size())));
+    put_big_endian(
+        png, crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
 }
 
 // The image data before compression: each row behind its filter byte, 0 (none).
@@ -43,15 +43,17 @@ std::string filtered_rows(const RgbPicture& picture)
 }  // namespace
 
 RgbPicture::RgbPicture(int width, int height)
-    : width_(width), height_(height),
+    : width_(width),
+      height_(height),
       bytes_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0)
 {
 }
 
 void RgbPicture::set(int x, int y, unsigned char red, unsigned char green, unsigned char blue)
 {
-    const std::size_t at =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
+    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                            static_cast<std::size_t>(x)) *
+                           3;
     bytes_[at] = red;
     bytes_[at + 1] = green;
     bytes_[at + 2] = blue;

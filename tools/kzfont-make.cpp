@@ -14,27 +14,28 @@ const char* const usage = "usage: kzfont-make FONT PIXELS OUT-PREFIX";
 
 void print_help()
 {
-    std::printf("%s\n"
-                "Writes a glyph sheet and a width file for KzFont from a TrueType font.\n"
-                "\n"
-                "  FONT        the font file (TrueType, OpenType, or any FreeType reads)\n"
-                "  PIXELS      the size in pixels per em, 1 to %d; every glyph must fit\n"
-                "              its 16 x 16 cell at that size\n"
-                "  OUT-PREFIX  where to write: OUT-PREFIX.bmp, 256 x 256 pixels, 16 x 16\n"
-                "              cells, the glyph of code c in cell c; OUT-PREFIX.dat, 256\n"
-                "              bytes, the advance of each code in pixels\n"
-                "\n"
-                "Glyphs are drawn without anti-aliasing in one light colour on black, which\n"
-                "KzFont makes transparent. Codes 0 to 255 are the Unicode code points 0 to\n"
-                "255 (ASCII and Latin-1); control codes and missing glyphs get an empty cell\n"
-                "and a width of 0. The ten digits share one width.\n"
-                "\n"
-                "Example: kzfont-make /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf 13 vera\n"
-                "\n"
-                "Exit status: 0 when both files are written; 1 when the font cannot be read,\n"
-                "its glyphs do not fit at that size, or a file cannot be written; 2 for\n"
-                "wrong arguments.\n",
-                usage, max_pixel_size);
+    std::printf(
+        "%s\n"
+        "Writes a glyph sheet and a width file for KzFont from a TrueType font.\n"
+        "\n"
+        "  FONT        the font file (TrueType, OpenType, or any FreeType reads)\n"
+        "  PIXELS      the size in pixels per em, 1 to %d; every glyph must fit\n"
+        "              its 16 x 16 cell at that size\n"
+        "  OUT-PREFIX  where to write: OUT-PREFIX.bmp, 256 x 256 pixels, 16 x 16\n"
+        "              cells, the glyph of code c in cell c; OUT-PREFIX.dat, 256\n"
+        "              bytes, the advance of each code in pixels\n"
+        "\n"
+        "Glyphs are drawn without anti-aliasing in one light colour on black, which\n"
+        "KzFont makes transparent. Codes 0 to 255 are the Unicode code points 0 to\n"
+        "255 (ASCII and Latin-1); control codes and missing glyphs get an empty cell\n"
+        "and a width of 0. The ten digits share one width.\n"
+        "\n"
+        "Example: kzfont-make /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf 13 vera\n"
+        "\n"
+        "Exit status: 0 when both files are written; 1 when the font cannot be read,\n"
+        "its glyphs do not fit at that size, or a file cannot be written; 2 for\n"
+        "wrong arguments.\n",
+        usage, max_pixel_size);
 }
 
 // PIXELS as a whole number from 1 to max_pixel_size; 0 for anything else.

@@ -13,7 +13,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string folder = argv[1];
-    const bool written = write_board(folder) && write_ball(folder) && write_bat(folder) &&
-                         write_ball_sheet(folder);
+    const bool written =
+        write_board(folder) && write_ball(folder) && write_bat(folder) && write_ball_sheet(folder);
     return written ? 0 : 1;
 }

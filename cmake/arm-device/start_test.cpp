@@ -59,7 +59,8 @@ bool fstat64_gives_the_size_of_a_file()
         return false;
     }
     const std::string content(1234, 'x');
-    const bool written = write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+    const bool written =
+        write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
     struct stat64 status {};
     const bool stated = fstat64(fd, &status) == 0;
     close(fd);
@@ -74,7 +75,10 @@ bool fstat64_fails_on_a_closed_descriptor()
     return fstat64(-1, &status) == -1 && errno == EBADF;
 }
 
-[[noreturn]] void throw_runtime_error() { throw std::runtime_error("thrown"); }
+[[noreturn]] void throw_runtime_error()
+{
+    throw std::runtime_error("thrown");
+}
 
 // The static libgcc unwinds through the ARM exception tables, found with
 // the C library's __gnu_Unwind_Find_exidx.
@@ -94,8 +98,10 @@ int main()
 {
     bool passed = check(constructor_runs == 1, "the static constructor did not run exactly once");
     passed = check(call_once_calls_once(), "std::call_once did not call exactly once") && passed;
-    passed = check(fstat64_gives_the_size_of_a_file(), "fstat64 gave no size, or the wrong one") && passed;
-    passed = check(fstat64_fails_on_a_closed_descriptor(), "fstat64(-1) did not fail with EBADF") && passed;
+    passed = check(fstat64_gives_the_size_of_a_file(), "fstat64 gave no size, or the wrong one") &&
+             passed;
+    passed = check(fstat64_fails_on_a_closed_descriptor(), "fstat64(-1) did not fail with EBADF") &&
+             passed;
     passed = check(an_exception_is_caught(), "the exception was not caught") && passed;
     if (!passed) {
         return EXIT_FAILURE;

@@ -93,8 +93,8 @@ TEST_P(BmpLoad, WellFormedFilesOfEveryBitCountLoadInTheDisplayFormat)
 TEST_P(BmpLoad, MalformedBitCountsAreRefusedWithAReason)
 {
     ASSERT_NE(screen, nullptr);
-    for (const char* name : {"bitcount-0x0804.bmp", "bitcount-0x0808.bmp",
-                             "bitcount-0x0101.bmp", "bitcount-0x000c.bmp"}) {
+    for (const char* name : {"bitcount-0x0804.bmp", "bitcount-0x0808.bmp", "bitcount-0x0101.bmp",
+                             "bitcount-0x000c.bmp"}) {
         const std::string path = fixtures::test_data_file(name);
         SDL_ClearError();
         EXPECT_EQ(kz::load_display_bmp(path.c_str()), nullptr) << name;
@@ -123,8 +123,7 @@ TEST_P(BmpLoad, APictureOfNegativeHeightIsRefusedWithAReason)
 TEST_P(BmpLoad, FuzzedHeadersOfHugePicturesAreRefused)
 {
     ASSERT_NE(screen, nullptr);
-    for (const char* name :
-         {"oversize-8192x524288-1bpp.bmp", "os2-header-16383x65535-32bpp.bmp"}) {
+    for (const char* name : {"oversize-8192x524288-1bpp.bmp", "os2-header-16383x65535-32bpp.bmp"}) {
         const std::string path = fixtures::test_data_file(name);
         SDL_ClearError();
         EXPECT_EQ(kz::load_display_bmp(path.c_str()), nullptr) << name;
@@ -218,8 +217,8 @@ TEST(BmpFormat, OnlyConsistentFormatsAreConvertible)
         bool convertible;
     };
     const Case cases[] = {
-        {8, 1, &palette, true},  {8, 1, nullptr, false}, {8, 1, &empty, false},
-        {4, 1, &palette, false}, {4, 1, nullptr, false}, {15, 2, nullptr, true},
+        {8, 1, &palette, true},  {8, 1, nullptr, false},  {8, 1, &empty, false},
+        {4, 1, &palette, false}, {4, 1, nullptr, false},  {15, 2, nullptr, true},
         {16, 2, nullptr, true},  {16, 1, nullptr, false}, {12, 2, nullptr, false},
         {24, 3, nullptr, true},  {32, 4, nullptr, true},  {1, 33, nullptr, false},
         {32, 3, nullptr, false},

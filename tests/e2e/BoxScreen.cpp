@@ -105,8 +105,9 @@ int check_game(const Frame& frame, const Picture& board, const Picture& bat, int
     if (!bat_top(frame, board, bat, computer_bat_x)) {
         return fail("the computer's bat is not drawn whole in its column");
     }
-    std::printf("screen %d x %d shows the game at its top-left corner, the player's bat at y = %d\n",
-                frame.width(), frame.height(), *player);
+    std::printf(
+        "screen %d x %d shows the game at its top-left corner, the player's bat at y = %d\n",
+        frame.width(), frame.height(), *player);
     return 0;
 }
 

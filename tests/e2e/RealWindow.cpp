@@ -5,7 +5,7 @@
 #include <X11/extensions/XTest.h>  // Required for: XTestQueryExtension, XTestFakeKeyEvent
 #include <fcntl.h>                 // Required for: O_CLOEXEC, fcntl
 #include <poll.h>
-#include <signal.h>                // Required for: SIGTERM
+#include <signal.h>  // Required for: SIGTERM
 #include <unistd.h>
 
 #include <cerrno>
@@ -150,16 +150,16 @@ VirtualDisplay::VirtualDisplay(int width, int height, int depth)
         fail(std::string("pipe: ") + std::strerror(errno));
         return;
     }
-    std::vector<std::string> arguments = {
-        XVFB_PROGRAM,
-        "-displayfd",
-        std::to_string(ready_pipe[1]),
-        "-screen",
-        "0",
-        std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth),
-        "-nolisten",
-        "tcp",
-        "-noreset"};
+    std::vector<std::string> arguments = {XVFB_PROGRAM,
+                                          "-displayfd",
+                                          std::to_string(ready_pipe[1]),
+                                          "-screen",
+                                          "0",
+                                          std::to_string(width) + "x" + std::to_string(height) +
+                                              "x" + std::to_string(depth),
+                                          "-nolisten",
+                                          "tcp",
+                                          "-noreset"};
     fixtures::ChildSetup setup;
     setup.arguments = arguments;
     setup.stdout_descriptor = log;
@@ -396,7 +396,8 @@ GameProcess::GameProcess(const std::string& folder, const std::string& display,
 // --- The game's window -------------------------------------------------------------------
 
 GameWindow::GameWindow(VirtualDisplay& display, const std::string& name)
-    : display(display), name(name)
+    : display(display),
+      name(name)
 {
 }
 

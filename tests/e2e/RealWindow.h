@@ -84,7 +84,7 @@ bool shows(const Frame& frame, const Picture& board, const Picture& picture, Are
 class VirtualDisplay {
 public:
     VirtualDisplay(int width, int height, int depth);  // see ready()
-    ~VirtualDisplay();                                  // disconnects, then stops the server
+    ~VirtualDisplay();                                 // disconnects, then stops the server
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 

@@ -68,11 +68,9 @@ protected:
         ASSERT_TRUE(window.wait_until_shown(start_timeout, *game))
             << (game->running() ? "no window named Tovo appeared"
                                 : "the game ended before its window appeared");
-        ASSERT_TRUE(window.poll_frames(start_timeout,
-                                       [this](const Frame& shown) {
-                                           return bat_top(shown, player_bat_x).has_value();
-                                       }))
-            << "the player's bat never showed";
+        ASSERT_TRUE(window.poll_frames(start_timeout, [this](const Frame& shown) {
+            return bat_top(shown, player_bat_x).has_value();
+        })) << "the player's bat never showed";
         display.focus(window.id());
     }
 
@@ -159,12 +157,12 @@ TEST_F(WindowTest, TheComputerScoresWhenTheBallPassesTheIdlePlayersBat)
         return digit(shown, computer, computer_score_x) && digit(shown, player, player_score_x);
     };
     ASSERT_NO_FATAL_FAILURE(start_game());
-    EXPECT_TRUE(window.poll_frames(start_timeout,
-                            [&](const Frame& shown) { return scores(shown, '0', '0'); }))
-        << "the scores never showed 0 and 0";
-    EXPECT_TRUE(window.poll_frames(score_timeout,
-                            [&](const Frame& shown) { return scores(shown, '1', '0'); }))
-        << "the computer's score never turned to 1 beside the player's 0";
+    EXPECT_TRUE(window.poll_frames(start_timeout, [&](const Frame& shown) {
+        return scores(shown, '0', '0');
+    })) << "the scores never showed 0 and 0";
+    EXPECT_TRUE(window.poll_frames(score_timeout, [&](const Frame& shown) {
+        return scores(shown, '1', '0');
+    })) << "the computer's score never turned to 1 beside the player's 0";
 }
 
 TEST_F(WindowTest, EscapeAndTheCloseButtonEndTheGameWithStatusZeroWithinASecond)

@@ -43,8 +43,8 @@ TEST_F(FontLoadTest, EachCodeAdvancesByItsByteOfTheWidthFile)
     const std::vector<int> own(bytes.begin() + 1, bytes.end());
     for (size_t size : {256u, 300u}) {
         SCOPED_TRACE(size);
-        font = std::make_unique<KzFont>(sheet_path.c_str(),
-                                        width_file(varied_widths(size)).c_str());
+        font =
+            std::make_unique<KzFont>(sheet_path.c_str(), width_file(varied_widths(size)).c_str());
         EXPECT_EQ(advances(*font), own);
     }
 }

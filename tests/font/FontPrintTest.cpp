@@ -14,8 +14,8 @@ protected:
     // to grey; null when SDL cannot make it. The test frees it.
     static SDL_Surface* other_surface()
     {
-        SDL_Surface* other = SDL_CreateRGBSurface(SDL_SWSURFACE, 40, 20, 32, 0x00FF0000,
-                                                  0x0000FF00, 0x000000FF, 0);
+        SDL_Surface* other =
+            SDL_CreateRGBSurface(SDL_SWSURFACE, 40, 20, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
         if (other != nullptr) {
             fixtures::clear(other, grey);
         }
@@ -207,7 +207,7 @@ TEST_F(FontPrintTest, ThePenAndTheResultWrapLikeSigned16BitNumbers)
 
 TEST_F(FontPrintTest, PrintsIntegersInDecimalWithALeadingMinusOnTheVideoSurface)
 {
-    const std::map<Uint8, Uint8> widths = {{'-', 6}, {'0', 10}, {'1', 8},
+    const std::map<Uint8, Uint8> widths = {{'-', 6},  {'0', 10}, {'1', 8},
                                            {'2', 11}, {'4', 12}, {'8', 9}};
     KzFont& font = font_with(widths);
     auto width = [&widths](char glyph) {

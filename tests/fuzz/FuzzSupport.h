@@ -17,11 +17,15 @@ namespace fuzz {
 // input means something.
 class InputReader {
 public:
-    InputReader(const std::uint8_t* data, std::size_t size) : data(data), size(size) {}
+    InputReader(const std::uint8_t* data, std::size_t size)
+        : data(data),
+          size(size)
+    {
+    }
 
     Uint8 byte();
     Sint8 signed_byte();
-    Uint16 word();     // two bytes, the low one first
+    Uint16 word();        // two bytes, the low one first
     Uint32 doubleword();  // four bytes, the lowest first
     // The next count bytes, or those left when fewer are.
     std::string bytes(std::size_t count);

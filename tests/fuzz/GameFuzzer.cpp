@@ -44,14 +44,29 @@ bool queue_event(int choice)
 {
     SDL_Event event = {};
     switch (choice) {
-    case 0: event = tovo::pad_button_event(SDL_JOYBUTTONDOWN, 0); break;
-    case 1: event = tovo::pad_button_event(SDL_JOYBUTTONDOWN, 4); break;
-    case 2: event = tovo::pad_button_event(SDL_JOYBUTTONDOWN, 8); break;
-    case 3: event = tovo::pad_button_event(SDL_JOYBUTTONDOWN, 1); break;
-    case 4: event = fixtures::hat_event(SDL_HAT_UP); break;
-    case 5: event = fixtures::axis_event(20000); break;
-    case 6: event = fixtures::key_event(SDL_KEYDOWN, SDLK_DOWN); break;
-    default: return true;
+    case 0:
+        event = tovo::pad_button_event(SDL_JOYBUTTONDOWN, 0);
+        break;
+    case 1:
+        event = tovo::pad_button_event(SDL_JOYBUTTONDOWN, 4);
+        break;
+    case 2:
+        event = tovo::pad_button_event(SDL_JOYBUTTONDOWN, 8);
+        break;
+    case 3:
+        event = tovo::pad_button_event(SDL_JOYBUTTONDOWN, 1);
+        break;
+    case 4:
+        event = fixtures::hat_event(SDL_HAT_UP);
+        break;
+    case 5:
+        event = fixtures::axis_event(20000);
+        break;
+    case 6:
+        event = fixtures::key_event(SDL_KEYDOWN, SDLK_DOWN);
+        break;
+    default:
+        return true;
     }
     return SDL_PushEvent(&event) == 0;
 }
@@ -69,7 +84,8 @@ const std::string& good_file(int index)
 // Runs start-up with stderr caught in memory, so that its line can be
 // checked. Only the stdio stream is swapped: the sanitizers and libFuzzer
 // write to the descriptor, so a crash is still reported in full.
-bool start_up_caught(tovo::Game& game, tovo::Platform& platform, int argc, char** argv, std::string& printed)
+bool start_up_caught(tovo::Game& game, tovo::Platform& platform, int argc, char** argv,
+                     std::string& printed)
 {
     char* buffer = nullptr;
     std::size_t length = 0;
@@ -105,10 +121,9 @@ void answer(tovo::CommandLineRequest request)
 void check_failure_line(const std::string& printed, const char* file)
 {
     const std::string start = std::string("tovo: ") + file + ": ";
-    fuzz::check(printed.compare(0, start.size(), start) == 0 &&
-                    printed.find('\n') == printed.size() - 1,
-                "a failed start-up printed \"" + printed + "\", not one line \"" + start +
-                    "reason\"");
+    fuzz::check(
+        printed.compare(0, start.size(), start) == 0 && printed.find('\n') == printed.size() - 1,
+        "a failed start-up printed \"" + printed + "\", not one line \"" + start + "reason\"");
 }
 
 }  // namespace

@@ -145,8 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SDL_Surface* screen = fuzz::set_video_mode(p.depth);
     const int bytes_per_pixel = screen->format->BytesPerPixel;
 
-    KzSprite sprite = p.one_row ? KzSprite(sheet.c_str(), p.columns)
-                                : KzSprite(sheet.c_str(), p.columns, p.rows);
+    KzSprite sprite =
+        p.one_row ? KzSprite(sheet.c_str(), p.columns) : KzSprite(sheet.c_str(), p.columns, p.rows);
     KzSprite other(other_sheet().c_str(), 2);
     sprite.set_transparent_colour(p.grey, p.grey, p.grey);
     other.set_transparent_colour(0, 0, 0);

@@ -31,9 +31,9 @@ protected:
             }
             tovo::run_frame(game, platform);
             std::ostringstream line;
-            line << frame << " at " << test_clock::now() - start_ticks << ": ball "
-                 << game.ball->x << ", " << game.ball->y << " bat " << game.player_bat->get_y()
-                 << " score " << game.player_score;
+            line << frame << " at " << test_clock::now() - start_ticks << ": ball " << game.ball->x
+                 << ", " << game.ball->y << " bat " << game.player_bat->get_y() << " score "
+                 << game.player_score;
             trace.push_back(line.str());
         }
         tovo::shut_down(game, platform);
@@ -54,8 +54,8 @@ TEST_F(ClockWrapTest, PlayAndTheServePauseBehaveTheSameAcrossTheWrap)
     EXPECT_EQ(at_zero[79], "80 at 2400: ball 60.9, 139.4 bat 186 score 1");
 
     const Uint32 wrap = 0xFFFFFFFFu;  // the last tick before the wrap
-    for (Uint32 start : {wrap - 2100, wrap - 1000, wrap - 98, wrap - 25, wrap - 1, wrap,
-                         0x7FFFFFFFu}) {
+    for (Uint32 start :
+         {wrap - 2100, wrap - 1000, wrap - 98, wrap - 25, wrap - 1, wrap, 0x7FFFFFFFu}) {
         SCOPED_TRACE(testing::Message() << "started at " << start);
         const std::vector<std::string> run = run_from(start);
         for (std::size_t i = 0; i < run.size(); ++i) {

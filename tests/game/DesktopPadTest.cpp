@@ -21,8 +21,10 @@ TEST(DesktopPadTest, ArrowsAndEscapeBecomeButtonsOfJoystickZero)
         Uint8 button_type;
         Uint8 button;
     } cases[] = {
-        {SDL_KEYDOWN, SDLK_UP, SDL_JOYBUTTONDOWN, 0},   {SDL_KEYUP, SDLK_UP, SDL_JOYBUTTONUP, 0},
-        {SDL_KEYDOWN, SDLK_DOWN, SDL_JOYBUTTONDOWN, 4}, {SDL_KEYUP, SDLK_DOWN, SDL_JOYBUTTONUP, 4},
+        {SDL_KEYDOWN, SDLK_UP, SDL_JOYBUTTONDOWN, 0},
+        {SDL_KEYUP, SDLK_UP, SDL_JOYBUTTONUP, 0},
+        {SDL_KEYDOWN, SDLK_DOWN, SDL_JOYBUTTONDOWN, 4},
+        {SDL_KEYUP, SDLK_DOWN, SDL_JOYBUTTONUP, 4},
         {SDL_KEYDOWN, SDLK_ESCAPE, SDL_JOYBUTTONDOWN, 8},
         {SDL_KEYUP, SDLK_ESCAPE, SDL_JOYBUTTONUP, 8},
     };
@@ -32,7 +34,8 @@ TEST(DesktopPadTest, ArrowsAndEscapeBecomeButtonsOfJoystickZero)
         EXPECT_EQ(event.type, c.button_type) << c.key;
         EXPECT_EQ(event.jbutton.button, c.button) << c.key;
         EXPECT_EQ(event.jbutton.which, 0);
-        EXPECT_EQ(event.jbutton.state, c.button_type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED);
+        EXPECT_EQ(event.jbutton.state,
+                  c.button_type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED);
     }
 }
 
@@ -122,7 +125,7 @@ TEST(DesktopPadTest, TheStickPointsAWayOnlyBeyondAQuarterOfItsTravel)
         const char* press;
         const char* release;
     } cases[] = {
-        {-32768, "+0", "-0"}, {-8193, "+0", "-0"}, {-8192, "", ""}, {0, "", ""},
+        {-32768, "+0", "-0"}, {-8193, "+0", "-0"}, {-8192, "", ""},     {0, "", ""},
         {8192, "", ""},       {8193, "+4", "-4"},  {32767, "+4", "-4"},
     };
     for (const auto& c : cases) {
@@ -175,9 +178,8 @@ TEST(DesktopPadTest, OtherHatsAndAxesPassUnchangedAndLeaveTheWaysAlone)
     EXPECT_EQ(shorthand(pad.translate(axis_event(-32768))), "+0");
 
     const SDL_Event others[] = {
-        hat_event(SDL_HAT_DOWN, 1), hat_event(SDL_HAT_CENTERED, 1),
-        axis_event(32767, 0),       axis_event(0, 0),
-        axis_event(32767, 2),       axis_event(0, 3),
+        hat_event(SDL_HAT_DOWN, 1), hat_event(SDL_HAT_CENTERED, 1), axis_event(32767, 0),
+        axis_event(0, 0),           axis_event(32767, 2),           axis_event(0, 3),
     };
     for (const SDL_Event& other : others) {
         const tovo::PadEvents events = pad.translate(other);

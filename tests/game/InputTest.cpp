@@ -79,9 +79,9 @@ TEST_F(InputTest, TheLatestPressDecidesAndAReleaseStopsOnlyItsOwnWay)
         Uint8 button;
         Sint32 direction;
     } script[] = {
-        {SDL_JOYBUTTONDOWN, 0, -1},  {SDL_JOYBUTTONDOWN, 4, +1}, {SDL_JOYBUTTONUP, 0, +1},
+        {SDL_JOYBUTTONDOWN, 0, -1},  {SDL_JOYBUTTONDOWN, 4, +1},  {SDL_JOYBUTTONUP, 0, +1},
         {SDL_JOYBUTTONUP, 4, 0},     {SDL_JOYBUTTONDOWN, 10, -1}, {SDL_JOYBUTTONUP, 11, -1},
-        {SDL_JOYBUTTONUP, 15, -1},   {SDL_JOYBUTTONUP, 14, 0},   {SDL_JOYBUTTONDOWN, 15, +1},
+        {SDL_JOYBUTTONUP, 15, -1},   {SDL_JOYBUTTONUP, 14, 0},    {SDL_JOYBUTTONDOWN, 15, +1},
         {SDL_JOYBUTTONDOWN, 16, +1}, {SDL_JOYBUTTONDOWN, 17, +1}, {SDL_JOYBUTTONUP, 10, +1},
         {SDL_JOYBUTTONUP, 11, 0},    {SDL_JOYBUTTONDOWN, 14, -1}, {SDL_JOYBUTTONDOWN, 1, -1},
         {SDL_JOYBUTTONUP, 8, -1},    {SDL_JOYBUTTONDOWN, 11, +1},
@@ -119,7 +119,8 @@ TEST_F(InputTest, TheQuitButtonFinishesItsFrameThenEndsTheLoop)
     play_until_quit();
     EXPECT_TRUE(game.quit);
     EXPECT_EQ(test_clock::delay_calls(), calls_before + 1) << "exactly one frame, with its sleep";
-    EXPECT_EQ(fixtures::pixel_at(game.screen, 100, 100), fixtures::displayed(board_colour)) << "the frame was drawn";
+    EXPECT_EQ(fixtures::pixel_at(game.screen, 100, 100), fixtures::displayed(board_colour))
+        << "the frame was drawn";
 }
 
 TEST_F(InputTest, TheWindowsCloseRequestQuits)
@@ -149,10 +150,14 @@ TEST_F(InputTest, TheGamepadsHatSteersTheBatDiagonalsIncluded)
         const char* name;
         Sint32 direction;
     } cases[] = {
-        {SDL_HAT_UP, "up", -1},          {SDL_HAT_LEFTUP, "left-up", -1},
-        {SDL_HAT_RIGHTUP, "right-up", -1}, {SDL_HAT_DOWN, "down", +1},
-        {SDL_HAT_LEFTDOWN, "left-down", +1}, {SDL_HAT_RIGHTDOWN, "right-down", +1},
-        {SDL_HAT_LEFT, "left", 0},       {SDL_HAT_RIGHT, "right", 0},
+        {SDL_HAT_UP, "up", -1},
+        {SDL_HAT_LEFTUP, "left-up", -1},
+        {SDL_HAT_RIGHTUP, "right-up", -1},
+        {SDL_HAT_DOWN, "down", +1},
+        {SDL_HAT_LEFTDOWN, "left-down", +1},
+        {SDL_HAT_RIGHTDOWN, "right-down", +1},
+        {SDL_HAT_LEFT, "left", 0},
+        {SDL_HAT_RIGHT, "right", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,20 +216,38 @@ TEST_F(InputTest, KeysAndTheGamepadFollowOneRuleTheLatestPressDecides)
         {"key Up held, stick down, stick centred",
          {{key_down, SDLK_UP, -1}, {stick, 32767, +1}, {stick, 0, 0}, {key_up, SDLK_UP, 0}}},
         {"stick down, key Up pressed and released, the stick wobbles down",
-         {{stick, 20000, +1}, {key_down, SDLK_UP, -1}, {key_up, SDLK_UP, 0},
-          {stick, 30000, 0}, {stick, 9000, 0}, {stick, 0, 0}}},
+         {{stick, 20000, +1},
+          {key_down, SDLK_UP, -1},
+          {key_up, SDLK_UP, 0},
+          {stick, 30000, 0},
+          {stick, 9000, 0},
+          {stick, 0, 0}}},
         {"hat up, key Down pressed, hat centred, key Down released",
-         {{hat, SDL_HAT_UP, -1}, {key_down, SDLK_DOWN, +1}, {hat, SDL_HAT_CENTERED, +1},
+         {{hat, SDL_HAT_UP, -1},
+          {key_down, SDLK_DOWN, +1},
+          {hat, SDL_HAT_CENTERED, +1},
           {key_up, SDLK_DOWN, 0}}},
         {"hat up, stick up, stick centred while the hat stays up",
-         {{hat, SDL_HAT_UP, -1}, {stick, -32768, -1}, {stick, 0, 0},
-          {hat, SDL_HAT_LEFTUP, 0}, {hat, SDL_HAT_DOWN, +1}}},
+         {{hat, SDL_HAT_UP, -1},
+          {stick, -32768, -1},
+          {stick, 0, 0},
+          {hat, SDL_HAT_LEFTUP, 0},
+          {hat, SDL_HAT_DOWN, +1}}},
         {"key Down held, hat up, key Down released, stick down, hat centred",
-         {{key_down, SDLK_DOWN, +1}, {hat, SDL_HAT_RIGHTUP, -1}, {key_up, SDLK_DOWN, -1},
-          {stick, 8193, +1}, {hat, SDL_HAT_CENTERED, +1}, {stick, -8192, 0}}},
+         {{key_down, SDLK_DOWN, +1},
+          {hat, SDL_HAT_RIGHTUP, -1},
+          {key_up, SDLK_DOWN, -1},
+          {stick, 8193, +1},
+          {hat, SDL_HAT_CENTERED, +1},
+          {stick, -8192, 0}}},
         {"gamepad buttons mixed in",
-         {{hat, SDL_HAT_DOWN, +1}, {button_down, 14, -1}, {hat, SDL_HAT_CENTERED, -1},
-          {button_up, 14, 0}, {stick, -8193, -1}, {button_up, 11, -1}, {stick, 0, 0}}},
+         {{hat, SDL_HAT_DOWN, +1},
+          {button_down, 14, -1},
+          {hat, SDL_HAT_CENTERED, -1},
+          {button_up, 14, 0},
+          {stick, -8193, -1},
+          {button_up, 11, -1},
+          {stick, 0, 0}}},
     };
     for (const auto& sequence : sequences) {
         SCOPED_TRACE(sequence.name);

@@ -90,7 +90,8 @@ public:
     // it: a path, or empty when the descriptor is closed.
     std::string descriptor_target(int number) const
     {
-        const std::string link = "/proc/" + std::to_string(child.id()) + "/fd/" + std::to_string(number);
+        const std::string link =
+            "/proc/" + std::to_string(child.id()) + "/fd/" + std::to_string(number);
         char target[4096];
         const ssize_t length = readlink(link.c_str(), target, sizeof target);
         return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string();
@@ -185,8 +186,7 @@ TEST(GameProcess, AMalformedPictureGivesOneLineAndStatusOne)
     for (const char* name : {"board.bmp", "vera.bmp", "ball.bmp", "bat.bmp"}) {
         SCOPED_TRACE(name);
         const std::string folder = folder_with_the_games_files();
-        std::ifstream malformed(fixtures::test_data_file("bitcount-0x0804.bmp"),
-                                std::ios::binary);
+        std::ifstream malformed(fixtures::test_data_file("bitcount-0x0804.bmp"), std::ios::binary);
         ASSERT_TRUE(malformed);
         std::ofstream(folder + "/" + name, std::ios::binary) << malformed.rdbuf();
         GameRun game(folder);
@@ -209,8 +209,9 @@ TEST(GameProcess, AFileThatIsNotARegularFileGivesOneLineAndStatusOne)
         const char* name;
         const char* kind;  // "fifo", or the device that the name links to
     };
-    const Case cases[] = {{"board.bmp", "fifo"}, {"vera.bmp", "fifo"}, {"vera.dat", "fifo"},
-                          {"ball.bmp", "fifo"},  {"bat.bmp", "fifo"},  {"board.bmp", "/dev/zero"},
+    const Case cases[] = {{"board.bmp", "fifo"},    {"vera.bmp", "fifo"},
+                          {"vera.dat", "fifo"},     {"ball.bmp", "fifo"},
+                          {"bat.bmp", "fifo"},      {"board.bmp", "/dev/zero"},
                           {"vera.dat", "/dev/zero"}};
     for (const Case& test : cases) {
         SCOPED_TRACE(std::string(test.name) + " as " + test.kind);
@@ -258,9 +259,8 @@ TEST(GameProcess, StartedFromAnotherFolderItSaysWhereItLooks)
     const std::optional<int> status = game.wait_for_exit(exit_timeout);
     ASSERT_TRUE(status.has_value()) << "still running";
     EXPECT_EQ(fixtures::describe_wait_status(*status), "exit status 1");
-    EXPECT_EQ(game.said(),
-              "tovo: board.bmp: Couldn't open board.bmp "
-              "(tovo loads its files from the current folder)\n");
+    EXPECT_EQ(game.said(), "tovo: board.bmp: Couldn't open board.bmp "
+                           "(tovo loads its files from the current folder)\n");
 }
 
 }  // namespace

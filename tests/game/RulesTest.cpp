@@ -37,9 +37,9 @@ TEST_F(RulesTest, TheComputersBatFollowsALeftMovingBallWithinItsReach)
         float ball_x, x_velocity;
         bool follows;
     } cases[] = {
-        {5, 199.9f, -4.3f, true},  {5, 200.0f, -4.3f, false}, {5, 100.0f, 4.3f, false},
-        {8, 319.9f, -4.3f, true},  {8, 320.0f, -4.3f, false}, {0, 0.0f, -4.3f, false},
-        {0, -0.5f, -4.3f, true},   {1, 39.9f, -4.3f, true},   {5, 100.0f, 0.0f, false},
+        {5, 199.9f, -4.3f, true}, {5, 200.0f, -4.3f, false}, {5, 100.0f, 4.3f, false},
+        {8, 319.9f, -4.3f, true}, {8, 320.0f, -4.3f, false}, {0, 0.0f, -4.3f, false},
+        {0, -0.5f, -4.3f, true},  {1, 39.9f, -4.3f, true},   {5, 100.0f, 0.0f, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << ", x " << c.ball_x
@@ -90,9 +90,10 @@ TEST_F(RulesTest, TheWallsPutTheBallOnePixelInsideAndTurnIt)
     const struct {
         float y, y_velocity, new_y, new_y_velocity;
     } cases[] = {
-        {1.0f, -2.8f, 2.0f, 2.8f},     {1.01f, -2.8f, 1.01f, -2.8f}, {-30.0f, 2.8f, 2.0f, -2.8f},
-        {231.0f, 2.8f, 230.0f, -2.8f}, {230.99f, 2.8f, 230.99f, 2.8f},
-        {239.0f, 2.8f, 230.0f, -2.8f}, {120.0f, 2.8f, 120.0f, 2.8f},
+        {1.0f, -2.8f, 2.0f, 2.8f},      {1.01f, -2.8f, 1.01f, -2.8f},
+        {-30.0f, 2.8f, 2.0f, -2.8f},    {231.0f, 2.8f, 230.0f, -2.8f},
+        {230.99f, 2.8f, 230.99f, 2.8f}, {239.0f, 2.8f, 230.0f, -2.8f},
+        {120.0f, 2.8f, 120.0f, 2.8f},
     };
     for (const auto& c : cases) {
         place_ball(100.0f, c.y, 4.3f, c.y_velocity);
@@ -232,8 +233,8 @@ TEST_F(BatHitTest, ABatTurnsOnlyABallComingTowardsIt)
         {false, 4.3f, 4.3f},   // from behind the computer's bat: passes through
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.players_bat ? "player's bat, " : "computer's bat, ")
-                                        << c.x_velocity);
+        SCOPED_TRACE(testing::Message()
+                     << (c.players_bat ? "player's bat, " : "computer's bat, ") << c.x_velocity);
         ball_on_bat(c.players_bat ? *game.player_bat : *game.computer_bat, c.x_velocity);
         const float y_before = game.ball->y;
         turn_ball_at_bats(game);

@@ -56,23 +56,22 @@ protected:
         const int player_y = game.player_bat->get_y();
         const int computer_y = game.computer_bat->get_y();
         if (game.player_bat->get_x() != 280 || player_y < 1 || player_y > lowest_bat_top) {
-            return testing::AssertionFailure() << "player's bat at " << game.player_bat->get_x()
-                                               << ", " << player_y;
+            return testing::AssertionFailure()
+                   << "player's bat at " << game.player_bat->get_x() << ", " << player_y;
         }
         if (game.computer_bat->get_x() != 40 || computer_y < 0 || computer_y > lowest_bat_top) {
-            return testing::AssertionFailure() << "computer's bat at "
-                                               << game.computer_bat->get_x() << ", " << computer_y;
+            return testing::AssertionFailure()
+                   << "computer's bat at " << game.computer_bat->get_x() << ", " << computer_y;
         }
         // The walls and goal lines hold the ball between x 2 and 315 and y 1
         // and 239 - its height, or serve it from inside; the frame then moves
         // it by at most one step.
         const float slack = 0.01f;
-        const bool on_the_table = ball.x >= 2.0f - x_speed - slack &&
-                                  ball.x <= 315.0f + x_speed + slack &&
-                                  ball.y >= 1.0f - y_speed - slack &&
-                                  ball.y <= 239.0f + y_speed + slack;
-        const bool full_speed = std::fabs(ball.x_velocity) == x_speed &&
-                                std::fabs(ball.y_velocity) == y_speed;
+        const bool on_the_table =
+            ball.x >= 2.0f - x_speed - slack && ball.x <= 315.0f + x_speed + slack &&
+            ball.y >= 1.0f - y_speed - slack && ball.y <= 239.0f + y_speed + slack;
+        const bool full_speed =
+            std::fabs(ball.x_velocity) == x_speed && std::fabs(ball.y_velocity) == y_speed;
         if (!on_the_table || !full_speed || !ball.is_visible()) {
             return testing::AssertionFailure()
                    << "ball at " << ball.x << ", " << ball.y << " moving " << ball.x_velocity
@@ -81,12 +80,13 @@ protected:
         const Sint32 player_points = game.player_score - player_before;
         const Sint32 computer_points = game.computer_score - computer_before;
         if (player_points < 0 || computer_points < 0 || player_points + computer_points > 1) {
-            return testing::AssertionFailure() << "scores " << player_before << ":"
-                                               << computer_before << " became "
-                                               << game.player_score << ":" << game.computer_score;
+            return testing::AssertionFailure()
+                   << "scores " << player_before << ":" << computer_before << " became "
+                   << game.player_score << ":" << game.computer_score;
         }
         // A point serves the ball from its edge, and it moves in that frame.
-        if (player_points == 1 && (std::fabs(ball.x - (5.0f + x_speed)) > slack || ball.x_velocity < 0)) {
+        if (player_points == 1 &&
+            (std::fabs(ball.x - (5.0f + x_speed)) > slack || ball.x_velocity < 0)) {
             return testing::AssertionFailure() << "served from the left to " << ball.x;
         }
         if (computer_points == 1 &&
@@ -113,7 +113,8 @@ TEST_F(SoakTest, AHundredThousandFramesKeepTheRulesAndTheHeap)
         tovo::run_frame(game, platform);
         ASSERT_TRUE(rules_hold(player_before, computer_before)) << "frame " << frame;
         ASSERT_FALSE(game.quit) << "frame " << frame;
-        const bool point = game.player_score + game.computer_score != player_before + computer_before;
+        const bool point =
+            game.player_score + game.computer_score != player_before + computer_before;
         if (!point && game.ball->x_velocity < 0.0f && x_velocity_before > 0.0f) {
             ++player_turns;
         }
@@ -133,9 +134,10 @@ TEST_F(SoakTest, AHundredThousandFramesKeepTheRulesAndTheHeap)
     EXPECT_GT(game.computer_score, 10);
     EXPECT_GT(player_turns, 10);
     EXPECT_GT(computer_turns, 10);
-    std::printf("scores %d:%d, turns at the bats %d and %d, heap in use %lld bytes in %lld blocks\n",
-                game.computer_score, game.player_score, computer_turns, player_turns,
-                settled.bytes, settled.blocks);
+    std::printf(
+        "scores %d:%d, turns at the bats %d and %d, heap in use %lld bytes in %lld blocks\n",
+        game.computer_score, game.player_score, computer_turns, player_turns, settled.bytes,
+        settled.blocks);
 }
 
 }  // namespace

@@ -22,12 +22,22 @@ TEST(DifficultyTest, ComesFromTheFirstArgumentNegativeGivesOneAboveEightGivesEig
         std::vector<std::string> arguments;
         Sint32 difficulty;
     } cases[] = {
-        {{}, 5},          {{"0"}, 0},          {{"abc"}, 0},
-        {{"-3"}, 1},      {{"12"}, 8},         {{"7x"}, 7},
-        {{"3", "9"}, 3},  {{"8"}, 8},          {{"+4"}, 4},
-        {{" 6"}, 6},      {{"-0"}, 0},         {{""}, 0},
-        {{"99999999999"}, 8},                  {{"-99999999999"}, 1},
-        {{"2147483648"}, 8},                   {{"-2147483649"}, 1},
+        {{}, 5},
+        {{"0"}, 0},
+        {{"abc"}, 0},
+        {{"-3"}, 1},
+        {{"12"}, 8},
+        {{"7x"}, 7},
+        {{"3", "9"}, 3},
+        {{"8"}, 8},
+        {{"+4"}, 4},
+        {{" 6"}, 6},
+        {{"-0"}, 0},
+        {{""}, 0},
+        {{"99999999999"}, 8},
+        {{"-99999999999"}, 1},
+        {{"2147483648"}, 8},
+        {{"-2147483649"}, 1},
     };
     for (const auto& c : cases) {
         fixtures::ArgumentVector command(with_program_name(c.arguments));
@@ -44,14 +54,22 @@ TEST(CommandLineTest, OnlyExactlyHelpOrVersionFirstAsksForThemOtherwiseADifficul
         Request request;
         Sint32 difficulty;  // read when the request is to play
     } cases[] = {
-        {{"--help"}, Request::usage, 0},       {{"--version"}, Request::version, 0},
-        {{"--help", "3"}, Request::usage, 0},  {{"--version", "--help"}, Request::version, 0},
-        {{}, Request::play, 5},                {{"7"}, Request::play, 7},
-        {{"3", "--help"}, Request::play, 3},   {{"6", "--version"}, Request::play, 6},
-        {{"-h"}, Request::play, 0},            {{"-v"}, Request::play, 0},
-        {{"--HELP"}, Request::play, 0},        {{"--help "}, Request::play, 0},
-        {{" --help"}, Request::play, 0},       {{"--versions"}, Request::play, 0},
-        {{"--version=2"}, Request::play, 0},   {{"--"}, Request::play, 0},
+        {{"--help"}, Request::usage, 0},
+        {{"--version"}, Request::version, 0},
+        {{"--help", "3"}, Request::usage, 0},
+        {{"--version", "--help"}, Request::version, 0},
+        {{}, Request::play, 5},
+        {{"7"}, Request::play, 7},
+        {{"3", "--help"}, Request::play, 3},
+        {{"6", "--version"}, Request::play, 6},
+        {{"-h"}, Request::play, 0},
+        {{"-v"}, Request::play, 0},
+        {{"--HELP"}, Request::play, 0},
+        {{"--help "}, Request::play, 0},
+        {{" --help"}, Request::play, 0},
+        {{"--versions"}, Request::play, 0},
+        {{"--version=2"}, Request::play, 0},
+        {{"--"}, Request::play, 0},
         {{""}, Request::play, 0},
     };
     for (const auto& c : cases) {
@@ -71,9 +89,9 @@ TEST(CommandLineTest, TheUsageNamesTheDifficultyTheControlsAndTheEnvironment)
     tovo::print_usage(stdout);
     const std::string usage = testing::internal::GetCapturedStdout();
     EXPECT_EQ(usage.rfind("Usage: tovo [DIFFICULTY]\n", 0), 0u) << usage;
-    const char* const named[] = {"--help",   "--version", "0 to 8", "default 5", "Up arrow",
-                                 "Escape",   "D-pad",     "left stick", "button 8",
-                                 "TOVO_SDL", "TOVO_SCALE"};
+    const char* const named[] = {"--help",   "--version", "0 to 8",    "default 5",
+                                 "Up arrow", "Escape",    "D-pad",     "left stick",
+                                 "button 8", "TOVO_SDL",  "TOVO_SCALE"};
     for (const char* name : named) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     }
@@ -97,7 +115,8 @@ TEST_F(StartUpTest, SetsTheScreenTheStateAndTheFirstServe)
     EXPECT_EQ(game.screen->w, 320);
     EXPECT_EQ(game.screen->h, 240);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
-    EXPECT_EQ(SDL_JoystickEventState(SDL_QUERY), SDL_ENABLE) << "a gamepad's hat and stick are heard";
+    EXPECT_EQ(SDL_JoystickEventState(SDL_QUERY), SDL_ENABLE)
+        << "a gamepad's hat and stick are heard";
     char* title = nullptr;
     char* icon = nullptr;
     SDL_WM_GetCaption(&title, &icon);

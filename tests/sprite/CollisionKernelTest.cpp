@@ -84,8 +84,7 @@ TEST(CollisionGeometryTest, TheOverlapGivesEachBoxItsOwnFirstColumnAndRow)
         {"theirs left and above", {4, 6, 14, 16}, {0, 0, 10, 10}, true, {0, 0, 4, 6, 6, 4}},
         {"theirs inside", {0, 0, 10, 10}, {2, 3, 5, 7}, true, {2, 3, 0, 0, 3, 4}},
         {"edge to edge: no columns", {0, 0, 10, 10}, {10, 2, 20, 8}, true, {10, 2, 0, 0, 0, 6}},
-        {"corner to corner: nothing", {0, 0, 10, 10}, {10, 10, 20, 20}, true,
-         {10, 10, 0, 0, 0, 0}},
+        {"corner to corner: nothing", {0, 0, 10, 10}, {10, 10, 20, 20}, true, {10, 10, 0, 0, 0, 0}},
         {"apart", {0, 0, 10, 10}, {11, 0, 21, 10}, false, {}},
     };
     for (const auto& c : cases) {
@@ -124,9 +123,14 @@ TEST(CollisionPixelTest, ReadPixelReadsOneToFourBytesInTheMachinesOrderAtAnyAddr
 // so that a read beyond it is a read past the allocation.
 class Area {
 public:
-    Area(int bytes, Uint32 columns, Uint32 rows, std::size_t offset, std::size_t pitch,
-         Uint32 key, Uint8 padding = 0xA5)
-        : bytes(bytes), columns(columns), rows(rows), offset(offset), pitch(pitch), key(key),
+    Area(int bytes, Uint32 columns, Uint32 rows, std::size_t offset, std::size_t pitch, Uint32 key,
+         Uint8 padding = 0xA5)
+        : bytes(bytes),
+          columns(columns),
+          rows(rows),
+          offset(offset),
+          pitch(pitch),
+          key(key),
           memory(offset + (rows - 1) * pitch + columns * static_cast<std::size_t>(bytes), padding)
     {
         for (Uint32 row = 0; row < rows; ++row) {
@@ -189,8 +193,7 @@ const Scan scans[] = {
 
 bool scan(const Scan& s, const Area& mine, const Area& theirs)
 {
-    return s.scan(mine.rows_to_scan(), theirs.rows_to_scan(), mine.bytes, mine.columns,
-                  mine.rows);
+    return s.scan(mine.rows_to_scan(), theirs.rows_to_scan(), mine.bytes, mine.columns, mine.rows);
 }
 
 // The top bit and the bottom bit of a pixel of `bytes` bytes.
@@ -245,9 +248,9 @@ TEST_P(CollisionScanTest, FindsOneSpotOpaqueInBothWhereverItLies)
         for (const Keys& k : keys()) {
             for (const Uint32 columns : widths) {
                 for (const std::size_t offset : {0u, 1u, 3u, 5u}) {
-                    SCOPED_TRACE(testing::Message() << s.name << ", keys " << k.mine << "/"
-                                                    << k.theirs << ", " << columns
-                                                    << " columns, offset " << offset);
+                    SCOPED_TRACE(testing::Message()
+                                 << s.name << ", keys " << k.mine << "/" << k.theirs << ", "
+                                 << columns << " columns, offset " << offset);
                     const std::size_t pitch = columns * static_cast<std::size_t>(bytes()) + 3;
                     Area mine(bytes(), columns, 3, offset, pitch, k.mine);
                     Area theirs(bytes(), columns, 3, offset + 2, pitch, k.theirs);
@@ -344,10 +347,14 @@ TEST_P(CollisionScanTest, AgreesWithAPlainReferenceOnRandomAreas)
         // are rare enough that where they lie matters.
         const auto pixel = [&](Uint32 key, Uint32 other_key) {
             switch (below(16)) {
-            case 0: return key ^ (Uint32(1) << below(8 * static_cast<Uint32>(bytes())));
-            case 1: return other_key;
-            case 2: return static_cast<Uint32>(random()) & full();
-            default: return key;
+            case 0:
+                return key ^ (Uint32(1) << below(8 * static_cast<Uint32>(bytes())));
+            case 1:
+                return other_key;
+            case 2:
+                return static_cast<Uint32>(random()) & full();
+            default:
+                return key;
             }
         };
         const std::size_t row_bytes = columns * static_cast<std::size_t>(bytes());
@@ -367,8 +374,8 @@ TEST_P(CollisionScanTest, AgreesWithAPlainReferenceOnRandomAreas)
         ++(expected ? hits : misses);
         for (const Scan& s : applicable()) {
             ASSERT_EQ(scan(s, mine, theirs), expected)
-                << s.name << ", round " << round << ": " << columns << " x " << rows
-                << ", keys " << w.my_key << "/" << w.their_key;
+                << s.name << ", round " << round << ": " << columns << " x " << rows << ", keys "
+                << w.my_key << "/" << w.their_key;
         }
     }
     // Both answers come up often enough to mean something.

@@ -24,13 +24,19 @@ struct Bits {
     std::size_t padding = 0;
 
     Bits(Uint32 columns, Uint32 rows, std::size_t pad = 0)
-        : width(columns), height(rows), pixels((columns + pad) * rows, 0), padding(pad)
+        : width(columns),
+          height(rows),
+          pixels((columns + pad) * rows, 0),
+          padding(pad)
     {
     }
     std::size_t pitch() const { return width + padding; }
     bool at(Uint32 x, Uint32 y) const { return pixels[y * pitch() + x] != 0; }
     void set(Uint32 x, Uint32 y, bool on = true) { pixels[y * pitch() + x] = on ? 1 : 0; }
-    BitMask mask() const { return kz::make_mask(kz::PixelRows{pixels.data(), pitch(), 0}, 1, width, height); }
+    BitMask mask() const
+    {
+        return kz::make_mask(kz::PixelRows{pixels.data(), pitch(), 0}, 1, width, height);
+    }
 };
 
 // The rule spot by spot: some spot of the overlap set in both pictures.
@@ -61,13 +67,18 @@ TEST(MaskTest, ABitIsSetExactlyWhereThePixelIsNotTheKey)
             for (Uint8& byte : pixels) {
                 byte = static_cast<Uint8>(random() % 3 == 0 ? 0x5A : random());
             }
-            const Uint32 key = bytes == 1 ? 0x5A : bytes == 2 ? 0x5A5A : bytes == 3 ? 0x5A5A5A : 0x5A5A5A5A;
-            const BitMask mask = kz::make_mask(kz::PixelRows{pixels.data(), pitch, key}, bytes, width, height);
+            const Uint32 key = bytes == 1   ? 0x5A
+                               : bytes == 2 ? 0x5A5A
+                               : bytes == 3 ? 0x5A5A5A
+                                            : 0x5A5A5A5A;
+            const BitMask mask =
+                kz::make_mask(kz::PixelRows{pixels.data(), pitch, key}, bytes, width, height);
             for (Uint32 row = 0; row < height; ++row) {
                 for (Uint32 column = 0; column < width; ++column) {
                     const Uint8* at = pixels.data() + row * pitch + column * Uint32(bytes);
                     ASSERT_EQ(kz::mask_at(mask, column, row), kz::read_pixel(at, bytes) != key)
-                        << bytes << " bytes, width " << width << ", (" << column << ", " << row << ")";
+                        << bytes << " bytes, width " << width << ", (" << column << ", " << row
+                        << ")";
                 }
             }
             EXPECT_FALSE(kz::mask_at(mask, width, 0)) << "past the right edge";
@@ -116,8 +127,9 @@ TEST(MaskScanTest, OverlapsThatMatter)
         EXPECT_EQ(kz::masks_meet(mine.mask(), theirs.mask(), c.overlap), c.meet) << c.name;
         // The same overlap seen from the other side.
         const Overlap swapped = {c.overlap.their_column, c.overlap.their_row, c.overlap.my_column,
-                                 c.overlap.my_row, c.overlap.columns, c.overlap.rows};
-        EXPECT_EQ(kz::masks_meet(theirs.mask(), mine.mask(), swapped), c.meet) << c.name << ", swapped";
+                                 c.overlap.my_row,       c.overlap.columns,   c.overlap.rows};
+        EXPECT_EQ(kz::masks_meet(theirs.mask(), mine.mask(), swapped), c.meet)
+            << c.name << ", swapped";
     }
 }
 
@@ -160,14 +172,18 @@ TEST(MaskScanTest, AgreesWithThePlainRuleOnRandomPictures)
         const Bits& theirs = pictures[1];
         const Uint32 columns = 1 + below(std::min(mine.width, theirs.width));
         const Uint32 rows = 1 + below(std::min(mine.height, theirs.height));
-        const Overlap o = {below(mine.width - columns + 1), below(mine.height - rows + 1),
-                           below(theirs.width - columns + 1), below(theirs.height - rows + 1),
-                           columns, rows};
+        const Overlap o = {below(mine.width - columns + 1),
+                           below(mine.height - rows + 1),
+                           below(theirs.width - columns + 1),
+                           below(theirs.height - rows + 1),
+                           columns,
+                           rows};
         const bool expected = reference(mine, theirs, o);
         ASSERT_EQ(kz::masks_meet(mine.mask(), theirs.mask(), o), expected)
-            << "pair " << pair << ": " << mine.width << "x" << mine.height << " from (" << o.my_column
-            << ", " << o.my_row << "), " << theirs.width << "x" << theirs.height << " from ("
-            << o.their_column << ", " << o.their_row << "), " << columns << "x" << rows;
+            << "pair " << pair << ": " << mine.width << "x" << mine.height << " from ("
+            << o.my_column << ", " << o.my_row << "), " << theirs.width << "x" << theirs.height
+            << " from (" << o.their_column << ", " << o.their_row << "), " << columns << "x"
+            << rows;
         ++(expected ? hits : misses);
     }
     // Both answers come up often enough to mean something.

@@ -121,18 +121,54 @@ const Rgb green = {0, 255, 0};
 
 // Which pixels of a 10 x 10 (or other) frame are opaque.
 using Shape = bool (*)(int x, int y);
-bool full(int, int) { return true; }
-bool empty(int, int) { return false; }
-bool only_origin(int x, int y) { return x == 0 && y == 0; }
-bool only_9_9(int x, int y) { return x == 9 && y == 9; }
-bool all_but_origin(int x, int y) { return !only_origin(x, y); }
-bool all_but_9_9(int x, int y) { return !only_9_9(x, y); }
-bool column_0(int x, int) { return x == 0; }
-bool column_9(int x, int) { return x == 9; }
-bool row_0(int, int y) { return y == 0; }
-bool row_9(int, int y) { return y == 9; }
-bool even_squares(int x, int y) { return (x + y) % 2 == 0; }
-bool odd_squares(int x, int y) { return (x + y) % 2 == 1; }
+bool full(int, int)
+{
+    return true;
+}
+bool empty(int, int)
+{
+    return false;
+}
+bool only_origin(int x, int y)
+{
+    return x == 0 && y == 0;
+}
+bool only_9_9(int x, int y)
+{
+    return x == 9 && y == 9;
+}
+bool all_but_origin(int x, int y)
+{
+    return !only_origin(x, y);
+}
+bool all_but_9_9(int x, int y)
+{
+    return !only_9_9(x, y);
+}
+bool column_0(int x, int)
+{
+    return x == 0;
+}
+bool column_9(int x, int)
+{
+    return x == 9;
+}
+bool row_0(int, int y)
+{
+    return y == 0;
+}
+bool row_9(int, int y)
+{
+    return y == 9;
+}
+bool even_squares(int x, int y)
+{
+    return (x + y) % 2 == 0;
+}
+bool odd_squares(int x, int y)
+{
+    return (x + y) % 2 == 1;
+}
 
 // Every test runs at each depth the display can have: 24 bits per pixel take
 // the pixel-at-a-time scan, 8, 16 and 32 the row scan (the scans themselves
@@ -154,9 +190,8 @@ protected:
                 const std::function<Rgb(int frame, int x, int y)>& colour, int frames = 1)
     {
         const std::string path = folder + "/picture" + std::to_string(pictures++) + ".bmp";
-        fixtures::write_bmp(path, width * frames, height, [&](int px, int py) {
-            return colour(px / width, px % width, py);
-        });
+        fixtures::write_bmp(path, width * frames, height,
+                            [&](int px, int py) { return colour(px / width, px % width, py); });
         Sprite sprite = std::make_unique<SpriteProbe>(path.c_str(), static_cast<unsigned>(frames));
         sprite->set_transparent_colour(0, 0, 0);
         sprite->x = x;
@@ -202,46 +237,44 @@ const Placement placements[] = {
     {"inset edges touch at x = 8", full, 10, 10, 0, 0, full, 10, 10, 8, 0, true, true, true},
     {"inset edges apart at x = 9", full, 10, 10, 0, 0, full, 10, 10, 9, 0, true, false, true},
     {"under 10 wide: no inset across", full, 9, 10, 0, 0, full, 9, 10, 9, 0, true, true, false},
-    {"under 10 wide, one column apart", full, 9, 10, 0, 0, full, 9, 10, 10, 0, false, false,
-     false},
-    {"shared corner, both opaque", only_9_9, 10, 10, 0, 0, only_origin, 10, 10, 9, 9, true,
-     false, true},
+    {"under 10 wide, one column apart", full, 9, 10, 0, 0, full, 9, 10, 10, 0, false, false, false},
+    {"shared corner, both opaque", only_9_9, 10, 10, 0, 0, only_origin, 10, 10, 9, 9, true, false,
+     true},
     {"shared corner, this one transparent", all_but_9_9, 10, 10, 0, 0, full, 10, 10, 9, 9, true,
      false, false},
-    {"shared corner, the other transparent", full, 10, 10, 0, 0, all_but_origin, 10, 10, 9, 9,
-     true, false, false},
+    {"shared corner, the other transparent", full, 10, 10, 0, 0, all_but_origin, 10, 10, 9, 9, true,
+     false, false},
     {"complementary checkerboards", even_squares, 10, 10, 0, 0, odd_squares, 10, 10, 0, 0, true,
      true, false},
-    {"complementary checkerboards, shifted", even_squares, 10, 10, 0, 0, odd_squares, 10, 10, 3,
-     5, true, true, false},
-    {"over a fully transparent sprite", full, 10, 10, 0, 0, empty, 10, 10, 2, 2, true, true,
-     false},
-    {"this one at x = 3.9 counts at 3", column_9, 10, 10, 3.9f, 0, column_0, 10, 10, 12, 0,
-     true, false, true},
+    {"complementary checkerboards, shifted", even_squares, 10, 10, 0, 0, odd_squares, 10, 10, 3, 5,
+     true, true, false},
+    {"over a fully transparent sprite", full, 10, 10, 0, 0, empty, 10, 10, 2, 2, true, true, false},
+    {"this one at x = 3.9 counts at 3", column_9, 10, 10, 3.9f, 0, column_0, 10, 10, 12, 0, true,
+     false, true},
     {"this one at x = 3.9 ends at 13", full, 10, 10, 3.9f, 0, full, 10, 10, 14, 0, false, false,
      false},
-    {"the other at x = 3.9 counts at 3", column_0, 10, 10, 12, 0, column_9, 10, 10, 3.9f, 0,
-     true, false, true},
-    {"the other at x = 3.9 ends at 13", full, 10, 10, 14, 0, full, 10, 10, 3.9f, 0, false,
-     false, false},
-    {"this one at -0.5 counts at 0", full, 10, 10, -0.5f, -0.5f, full, 10, 10, 9, 9, true,
+    {"the other at x = 3.9 counts at 3", column_0, 10, 10, 12, 0, column_9, 10, 10, 3.9f, 0, true,
      false, true},
-    {"the other at -0.5 counts at 0", full, 10, 10, 0, 0, full, 10, 10, -0.5f, -0.5f, true,
-     true, true},
+    {"the other at x = 3.9 ends at 13", full, 10, 10, 14, 0, full, 10, 10, 3.9f, 0, false, false,
+     false},
+    {"this one at -0.5 counts at 0", full, 10, 10, -0.5f, -0.5f, full, 10, 10, 9, 9, true, false,
+     true},
+    {"the other at -0.5 counts at 0", full, 10, 10, 0, 0, full, 10, 10, -0.5f, -0.5f, true, true,
+     true},
     {"this one at y = -5 covers rows 0 to 9", row_9, 10, 10, 0, -5, row_0, 10, 10, 0, 9, true,
      false, true},
-    {"this one at x = -3 covers columns 0 to 9", column_9, 10, 10, -3, 0, column_0, 10, 10, 9,
-     0, true, false, true},
+    {"this one at x = -3 covers columns 0 to 9", column_9, 10, 10, -3, 0, column_0, 10, 10, 9, 0,
+     true, false, true},
     {"the other at x = -1 is out of reach", full, 10, 10, 0, 0, full, 10, 10, -1, 0, false, true,
      false},
     {"the other at y = -1 is out of reach", full, 10, 10, 5, 5, full, 10, 10, 5, -1, false, true,
      false},
-    {"the other at x = -1.5 counts at -1", full, 10, 10, 0, 0, full, 10, 10, -1.5f, 0, false,
-     true, false},
+    {"the other at x = -1.5 counts at -1", full, 10, 10, 0, 0, full, 10, 10, -1.5f, 0, false, true,
+     false},
     {"the other's inset edge below 0", full, 10, 10, 0, 0, full, 10, 10, -2, 0, false, false,
      false},
-    {"the other's inset edge at 0 (margin 2)", full, 10, 10, 0, 0, full, 20, 20, -2, 0, false,
-     true, false},
+    {"the other's inset edge at 0 (margin 2)", full, 10, 10, 0, 0, full, 20, 20, -2, 0, false, true,
+     false},
 };
 
 TEST_P(SpriteCollisionTest, PlacementsThatMatter)
@@ -250,8 +283,8 @@ TEST_P(SpriteCollisionTest, PlacementsThatMatter)
         for (const Placement& c : placements) {
             SCOPED_TRACE(testing::Message() << c.name << (drawn ? ", frames drawn" : ""));
             Sprite mine = make(c.my_width, c.my_height, c.my_x, c.my_y, c.my_shape);
-            Sprite theirs = make(c.their_width, c.their_height, c.their_x, c.their_y,
-                                 c.their_shape);
+            Sprite theirs =
+                make(c.their_width, c.their_height, c.their_x, c.their_y, c.their_shape);
             if (drawn) {  // the frames become run-length encoded
                 mine->draw();
                 theirs->draw();
@@ -339,9 +372,13 @@ TEST_P(SpriteCollisionTest, PixelTestsUseTheCurrentFrames)
 
 TEST_P(SpriteCollisionTest, GetPixel32ReadsFourByteFramesAndGivesTheKeyForOthers)
 {
-    Sprite sprite = make(3, 2, 0, 0, [](int frame, int x, int y) {
-        return Rgb{static_cast<Uint8>(frame * 100 + x * 40 + 10), static_cast<Uint8>(y * 90), 30};
-    }, 2);
+    Sprite sprite = make(
+        3, 2, 0, 0,
+        [](int frame, int x, int y) {
+            return Rgb{static_cast<Uint8>(frame * 100 + x * 40 + 10), static_cast<Uint8>(y * 90),
+                       30};
+        },
+        2);
     sprite->set_transparent_colour(1, 2, 3);
     sprite->set_currentFrame(1);
     for (const bool drawn : {false, true}) {
@@ -352,7 +389,8 @@ TEST_P(SpriteCollisionTest, GetPixel32ReadsFourByteFramesAndGivesTheKeyForOthers
         const Uint32 pixel = sprite->get_pixel_32(2, 1);
         if (four_bytes()) {
             EXPECT_EQ(pixel, SDL_MapRGB(screen->format, 190, 90, 30));
-            EXPECT_EQ(log.calls, (Calls{lock(sprite->shown_surface()), unlock(sprite->shown_surface())}));
+            EXPECT_EQ(log.calls,
+                      (Calls{lock(sprite->shown_surface()), unlock(sprite->shown_surface())}));
         } else {
             EXPECT_EQ(pixel, SDL_MapRGB(screen->format, 1, 2, 3)) << "the key";
             EXPECT_EQ(log.calls, Calls{});
@@ -509,13 +547,16 @@ TEST_P(SpriteCollisionTest, PixelTestsAgreeWithAPlainReferenceOnRandomSprites)
                 }
                 pixels[i] = colour;
             }
-            sprites[which] = make(k.width, k.height, 0, 0, [&](int frame, int x, int y) {
-                const size_t i = static_cast<size_t>(y * k.width + x);
-                if (frame == 1) {
-                    return pixels[i];
-                }
-                return k.opaque[i] ? key : (key == white ? green : white);
-            }, 2);
+            sprites[which] = make(
+                k.width, k.height, 0, 0,
+                [&](int frame, int x, int y) {
+                    const size_t i = static_cast<size_t>(y * k.width + x);
+                    if (frame == 1) {
+                        return pixels[i];
+                    }
+                    return k.opaque[i] ? key : (key == white ? green : white);
+                },
+                2);
             sprites[which]->set_transparent_colour(key.red, key.green, key.blue);
             sprites[which]->set_currentFrame(1);
             if (below(2) == 0) {
@@ -532,17 +573,17 @@ TEST_P(SpriteCollisionTest, PixelTestsAgreeWithAPlainReferenceOnRandomSprites)
                 const bool below_zero_y = k.whole_y < 0 || (k.whole_y == 0 && below(2) == 0);
                 const float fraction_x = fractions[below(4)];
                 const float fraction_y = fractions[below(4)];
-                sprites[which]->x = static_cast<float>(k.whole_x) +
-                                    (below_zero_x ? -fraction_x : fraction_x);
-                sprites[which]->y = static_cast<float>(k.whole_y) +
-                                    (below_zero_y ? -fraction_y : fraction_y);
+                sprites[which]->x =
+                    static_cast<float>(k.whole_x) + (below_zero_x ? -fraction_x : fraction_x);
+                sprites[which]->y =
+                    static_cast<float>(k.whole_y) + (below_zero_y ? -fraction_y : fraction_y);
             }
             const bool expected = reference_hit(known[0], known[1]);
             SCOPED_TRACE(testing::Message()
                          << "pair " << pair << ": " << known[0].width << "x" << known[0].height
                          << " at (" << sprites[0]->x << ", " << sprites[0]->y << "), "
-                         << known[1].width << "x" << known[1].height << " at ("
-                         << sprites[1]->x << ", " << sprites[1]->y << ")");
+                         << known[1].width << "x" << known[1].height << " at (" << sprites[1]->x
+                         << ", " << sprites[1]->y << ")");
             ASSERT_EQ(sprites[0]->pp_collision(sprites[1].get()), expected);
             ASSERT_EQ(sprites[0]->pp_slow_collision(sprites[1].get()), slow(expected));
             ASSERT_EQ(sprites[0]->mask_collision(sprites[1].get()), expected);
@@ -578,13 +619,14 @@ TEST_P(SpriteCollisionTest, MaskCollisionAnswersAsPpCollisionOnRandomPairs)
         fixtures::write_bmp(path, width * columns, height * rows, [&](int, int) {
             return below(10) < keyed ? black : colours[1 + below(3)];
         });
-        sprites.push_back(std::make_unique<SpriteProbe>(path.c_str(), static_cast<unsigned>(columns),
-                                                        static_cast<unsigned>(rows)));
+        sprites.push_back(std::make_unique<SpriteProbe>(
+            path.c_str(), static_cast<unsigned>(columns), static_cast<unsigned>(rows)));
         ASSERT_TRUE(sprites.back()->is_loaded());
     }
     // Near the screen mostly, with fractions; sometimes far off on either side.
     const auto position = [&](int near) {
-        const float far[] = {-1.0e9f, -70000.5f, -2.0f, -1.0f, -0.5f, 4.0e9f, 2147483648.0f, 1.0e6f};
+        const float far[] = {-1.0e9f, -70000.5f, -2.0f,         -1.0f,
+                             -0.5f,   4.0e9f,    2147483648.0f, 1.0e6f};
         if (below(8) == 0) {
             return far[below(8)];
         }

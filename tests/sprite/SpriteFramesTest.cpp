@@ -52,15 +52,13 @@ protected:
 TEST_F(SpriteFramesTest, CutsTheSheetIntoCellsLeftToRightThenDown)
 {
     const CutCase cases[] = {
-        {96, 32, 3, 1, 32, 32, 1, 32, 0},
-        {96, 32, 3, 1, 32, 32, 2, 64, 0},
+        {96, 32, 3, 1, 32, 32, 1, 32, 0},  {96, 32, 3, 1, 32, 32, 2, 64, 0},
         {100, 30, 3, 1, 33, 30, 2, 66, 0},  // column 99 belongs to no frame
-        {64, 48, 4, 3, 16, 16, 6, 32, 16},
-        {64, 48, 4, 3, 16, 16, 11, 48, 32},
+        {64, 48, 4, 3, 16, 16, 6, 32, 16}, {64, 48, 4, 3, 16, 16, 11, 48, 32},
     };
     for (const CutCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.sheet_width << "x" << c.sheet_height << " frame "
-                                        << c.frame);
+        SCOPED_TRACE(testing::Message()
+                     << c.sheet_width << "x" << c.sheet_height << " frame " << c.frame);
         SpriteProbe sprite(gradient(c.sheet_width, c.sheet_height).c_str(), c.columns, c.rows);
         EXPECT_EQ(sprite.get_width(), c.frame_width);
         EXPECT_EQ(sprite.get_height(), c.frame_height);
@@ -228,7 +226,8 @@ TEST_F(SpriteFramesTest, DrawsAtTheTruncatedScreenPositionHoldingNegativesAtZero
     const struct {
         float x, y;
         int drawn_x, drawn_y;
-    } cases[] = {{12.9f, 7.2f, 12, 7}, {-3.5f, 5.0f, 0, 5}, {0.6f, -0.5f, 0, 0}, {-40.0f, -40.0f, 0, 0}};
+    } cases[] = {
+        {12.9f, 7.2f, 12, 7}, {-3.5f, 5.0f, 0, 5}, {0.6f, -0.5f, 0, 0}, {-40.0f, -40.0f, 0, 0}};
     SpriteProbe sprite(gradient(4, 4).c_str(), 1);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
@@ -311,9 +310,8 @@ TEST_F(SpriteFramesTest, OnScreenTestsTheTopLeftCornerOfAVisibleSprite)
         float x, y;
         bool visible, on_screen;
     } cases[] = {
-        {0.0f, 0.0f, true, true},       {319.9f, 239.9f, true, true},
-        {320.0f, 0.0f, true, false},    {0.0f, 240.0f, true, false},
-        {-0.1f, 10.0f, true, false},    {10.0f, 10.0f, false, false},
+        {0.0f, 0.0f, true, true},    {319.9f, 239.9f, true, true}, {320.0f, 0.0f, true, false},
+        {0.0f, 240.0f, true, false}, {-0.1f, 10.0f, true, false},  {10.0f, 10.0f, false, false},
         {NAN, 10.0f, true, false},
     };
     SpriteProbe sprite(plain(4, 4, white).c_str(), 1);

@@ -34,8 +34,8 @@ protected:
 TEST_F(SpriteLimitsTest, AMalformedPictureGivesASpriteWithoutASheet)
 {
     SpriteProbe other(plain(8, 8, {255, 255, 255}).c_str(), 1);
-    for (const char* name : {"bitcount-0x0804.bmp", "bitcount-0x0808.bmp",
-                             "bitcount-0x0101.bmp", "bitcount-0x000c.bmp"}) {
+    for (const char* name : {"bitcount-0x0804.bmp", "bitcount-0x0808.bmp", "bitcount-0x0101.bmp",
+                             "bitcount-0x000c.bmp"}) {
         SCOPED_TRACE(name);
         const std::string path = fixtures::test_data_file(name);
         for (unsigned frames : {1u, 4u}) {
@@ -71,8 +71,8 @@ TEST_F(SpriteLimitsTest, AbsurdFrameCountsAreBoundedByTheSheetsPixels)
         {1, UINT_MAX, 32, 96, 1},
         {UINT_MAX, UINT_MAX, 96 * 32, 1, 1},
         {0, 0, 1, 96, 32},
-        {97, 1, 96, 1, 32},             // one column more than pixels
-        {96, 32, 96 * 32, 1, 1},        // exactly one frame per pixel
+        {97, 1, 96, 1, 32},       // one column more than pixels
+        {96, 32, 96 * 32, 1, 1},  // exactly one frame per pixel
         {3, 33, 96, 32, 1},
     };
     const std::string sheet = gradient(96, 32);

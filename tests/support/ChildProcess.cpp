@@ -1,11 +1,11 @@
 // Programs run as child processes: argument vectors, environments, the runner.
 #include "ChildProcess.h"
 
-#include <fcntl.h>       // Required for: open, fcntl
-#include <signal.h>      // Required for: sigaction, sigprocmask, kill
-#include <sys/prctl.h>   // Required for: PR_SET_PDEATHSIG
-#include <sys/wait.h>    // Required for: waitpid
-#include <unistd.h>      // Required for: fork, execve, dup2, chdir
+#include <fcntl.h>      // Required for: open, fcntl
+#include <signal.h>     // Required for: sigaction, sigprocmask, kill
+#include <sys/prctl.h>  // Required for: PR_SET_PDEATHSIG
+#include <sys/wait.h>   // Required for: waitpid
+#include <unistd.h>     // Required for: fork, execve, dup2, chdir
 
 #include <cerrno>
 #include <thread>
@@ -77,7 +77,8 @@ bool redirect_to_file(const char* path, int target)
 
 }  // namespace
 
-ArgumentVector::ArgumentVector(std::vector<std::string> given) : texts(std::move(given))
+ArgumentVector::ArgumentVector(std::vector<std::string> given)
+    : texts(std::move(given))
 {
     for (std::string& text : texts) {
         pointers.push_back(&text[0]);

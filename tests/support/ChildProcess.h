@@ -51,7 +51,7 @@ struct ChildSetup {
     std::string stderr_path;
     int stdout_descriptor = -1;
     int stderr_descriptor = -1;
-    int kept_descriptor = -1;  // left open across exec (close-on-exec cleared)
+    int kept_descriptor = -1;             // left open across exec (close-on-exec cleared)
     std::vector<int> closed_descriptors;  // closed just before exec
     // The signals that the child starts with at their default action and
     // unblocked; then those that it ignores.

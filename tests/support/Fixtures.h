@@ -4,7 +4,7 @@
 #ifndef TOVO_TEST_FIXTURES_H
 #define TOVO_TEST_FIXTURES_H
 
-#include <SDL/SDL.h>  // Required for: SDL_Surface
+#include <SDL/SDL.h>      // Required for: SDL_Surface
 #include <gtest/gtest.h>  // Required for: testing::EmptyTestEventListener
 
 #include <cstddef>

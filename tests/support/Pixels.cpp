@@ -41,7 +41,7 @@ Rgb unchecked_pixel_at(SDL_Surface* surface, int x, int y)
 }
 
 bool try_write_bmp(const std::string& path, int width, int height,
-              const std::function<Rgb(int x, int y)>& colour)
+                   const std::function<Rgb(int x, int y)>& colour)
 {
     SDL_Surface* picture = new_bmp_picture(width, height);
     if (picture == nullptr) {

@@ -25,7 +25,7 @@ Rgb unchecked_pixel_at(SDL_Surface* surface, int x, int y);
 // Writes a 24-bit BMP of width x height whose pixel (x, y) is colour(x, y).
 // False, with SDL's reason in SDL_GetError, when it cannot.
 bool try_write_bmp(const std::string& path, int width, int height,
-              const std::function<Rgb(int x, int y)>& colour);
+                   const std::function<Rgb(int x, int y)>& colour);
 
 // A BMP file read into 8-bit channels, whatever its depth.
 class Picture {

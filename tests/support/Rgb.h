@@ -21,8 +21,8 @@ struct Rgb {
 // Shown as rgb(red, green, blue), in test failures among others.
 inline std::ostream& operator<<(std::ostream& out, const Rgb& colour)
 {
-    return out << "rgb(" << int(colour.red) << ", " << int(colour.green) << ", "
-               << int(colour.blue) << ")";
+    return out << "rgb(" << int(colour.red) << ", " << int(colour.green) << ", " << int(colour.blue)
+               << ")";
 }
 
 }  // namespace fixtures

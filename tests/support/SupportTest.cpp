@@ -57,7 +57,9 @@ TEST(TemporaryFolderTest, IsRemovedWithEverythingInItByItsOwnerOnly)
         // A forked child that destroys its copy leaves the folder alone.
         const pid_t child = fork();
         if (child == 0) {
-            { TemporaryFolder copy = std::move(folder); }
+            {
+                TemporaryFolder copy = std::move(folder);
+            }
             _exit(0);
         }
         ASSERT_GT(child, 0);
@@ -177,7 +179,8 @@ TEST(ChildProcessTest, RunsWithItsSetupAndIsEndedAfterItsTimeout)
     EXPECT_FALSE(sleeper.running());
     const std::optional<int> ended = sleeper.wait_for_exit(std::chrono::milliseconds(0));
     ASSERT_TRUE(ended.has_value());
-    EXPECT_EQ(fixtures::describe_wait_status(*ended), "killed by signal " + std::to_string(SIGTERM));
+    EXPECT_EQ(fixtures::describe_wait_status(*ended),
+              "killed by signal " + std::to_string(SIGTERM));
 }
 
 }  // namespace

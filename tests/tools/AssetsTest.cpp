@@ -104,7 +104,8 @@ TEST_F(AssetsTest, TheExampleBallSheetHasFourTurningFramesAndTwoFlashingOnes)
     const int shine[4][2] = {{5, 5}, {10, 5}, {10, 10}, {5, 10}};
     for (int frame = 0; frame < 4; ++frame) {
         for (int corner = 0; corner < 4; ++corner) {
-            const Rgb at = fixtures::pixel_at(sheet, frame * 16 + shine[corner][0], shine[corner][1]);
+            const Rgb at =
+                fixtures::pixel_at(sheet, frame * 16 + shine[corner][0], shine[corner][1]);
             const Rgb ball = fixtures::pixel_at(sheet, frame * 16 + 1, 8);
             EXPECT_EQ(at != ball, corner == frame) << "frame " << frame << ", corner " << corner;
         }

@@ -87,8 +87,11 @@ TEST(FontMakerTest, TellsWhatIsWrongInOneLineWithANonZeroStatus)
     } cases[] = {
         {{folder + "/missing.ttf", TOVO_FONT_PIXELS, out}, 1, folder + "/missing.ttf"},
         {{not_a_font, TOVO_FONT_PIXELS, out}, 1, not_a_font},
-        {{font_file, "16", out}, 1, std::string("the largest size that fits is ") + TOVO_FONT_PIXELS},
-        {{font_file, TOVO_FONT_PIXELS, folder + "/no-such-folder/out"}, 1,
+        {{font_file, "16", out},
+         1,
+         std::string("the largest size that fits is ") + TOVO_FONT_PIXELS},
+        {{font_file, TOVO_FONT_PIXELS, folder + "/no-such-folder/out"},
+         1,
          folder + "/no-such-folder/out.bmp"},
         {{font_file, "0", out}, 2, "'0'"},
         {{font_file, "65", out}, 2, "'65'"},
