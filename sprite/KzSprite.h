@@ -103,8 +103,9 @@ struct AnimationState {
 ///     ball.set_auto_move(10);            // a step once more than 10 ms have passed
 ///     ball.set_animation_subset(0, 3);   // frames 0 to 3 turn the ball
 ///     ball.set_auto_animate(100);        // the next frame every 100 ms, looping
-///     // Until the ball touches the bat, pixel for pixel, or leaves the screen.
-///     while (!ball.pp_collision(&bat) && ball.is_on_screen()) {
+///     // Until the ball touches the bat, pixel for pixel (mask_collision reads
+///     // the frames' bit masks, the cheapest exact test), or leaves the screen.
+///     while (!ball.mask_collision(&bat) && ball.is_on_screen()) {
 ///         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 80));
 ///         bat.update_everything();   // due steps, then drawn onto the screen
 ///         ball.update_everything();
