@@ -1,0 +1,233 @@
+# Checks that the links of the tree's Markdown documents resolve, as GitHub
+# resolves them: every relative link names a file or folder of the tree, and
+# every #anchor a heading of its Markdown file (or an HTML id or name in it).
+# Web addresses are not followed. Links in code (fenced or indented blocks,
+# `spans`) are not links and are skipped.
+#
+#   cmake -DROOT=<tree> -P tests/examples/DocLinks.cmake
+#   cmake -DROOT=<tree> -DDOCUMENTS="README.md;docs/*.md" -P tests/examples/DocLinks.cmake
+#
+# DOCUMENTS are globs under ROOT, by default README.md and docs/*.md. A
+# heading's anchor is GitHub's: its text without markup, in lower case,
+# punctuation dropped (letters, digits, '-' and '_' stay), each space a '-',
+# and -1, -2, ... after the second, third, ... heading of the same anchor.
+# Each broken link is reported on a line of its own,
+#   FILE:LINE: broken link TARGET: REASON
+# and the check fails when there is one.
+cmake_minimum_required(VERSION 3.20)
+if(NOT ROOT)
+  message(FATAL_ERROR "Set ROOT to the tree's folder")
+endif()
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
+if(NOT DEFINED DOCUMENTS)
+  set(DOCUMENTS README.md docs/*.md)
+endif()
+
+# CMake lists split at ';' and keep '[' ... ']' together, so a document's
+# lines are held with those three characters stood in for.
+set(semicolon_mark "@KZ_SEMICOLON@")
+set(open_mark "@KZ_OPEN@")
+set(close_mark "@KZ_CLOSE@")
+
+# read_lines(PATH OUT): the lines of the file at PATH, marked as above.
+function(read_lines path out)
+  file(READ "${path}" text)
+  string(REPLACE ";" "${semicolon_mark}" text "${text}")
+  string(REPLACE "[" "${open_mark}" text "${text}")
+  string(REPLACE "]" "${close_mark}" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# unmark(LINE OUT): a line read by read_lines() as the file holds it.
+function(unmark line out)
+  string(REPLACE "${semicolon_mark}" "\\;" line "${line}")
+  string(REPLACE "${open_mark}" "[" line "${line}")
+  string(REPLACE "${close_mark}" "]" line "${line}")
+  set(${out} "${line}" PARENT_SCOPE)
+endfunction()
+
+# github_anchor(HEADING OUT): the anchor GitHub gives a heading's text.
+function(github_anchor heading out)
+  # Markup: [text](target) and ![text](target) keep their text; code spans,
+  # emphasis and HTML tags keep what they enclose.
+  string(REGEX REPLACE "!?\\[([^]]*)\\]\\([^)]*\\)" "\\1" heading "${heading}")
+  string(REGEX REPLACE "<[^>]*>" "" heading "${heading}")
+  string(REPLACE "`" "" heading "${heading}")
+  string(REPLACE "*" "" heading "${heading}")
+  string(TOLOWER "${heading}" heading)
+  # ASCII punctuation but '-' and '_', and the common punctuation beyond it.
+  string(REGEX REPLACE "[]!\"#$%&'()+,./:;<=>?@[\\^`{|}~]" "" heading "${heading}")
+  foreach(mark "–" "—" "‘" "’" "“" "”" "…" "×" "÷" "·" "«" "»" "°" "§" "©" "®")
+    string(REPLACE "${mark}" "" heading "${heading}")
+  endforeach()
+  string(REPLACE " " "-" heading "${heading}")
+  set(${out} "${heading}" PARENT_SCOPE)
+endfunction()
+
+# scan(PATH) sets, in the caller's scope, for the Markdown file at PATH:
+# anchors, the anchors of its headings and its HTML ids and names; links, its
+# link targets, each as LINE|TARGET. Fenced and indented code blocks are
+# skipped, and code spans within a line.
+function(scan path)
+  read_lines("${path}" lines)
+  set(anchors)
+  set(links)
+  set(number 0)
+  set(fence "")
+  set(previous_blank TRUE)
+  set(in_indented FALSE)
+  foreach(marked IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    unmark("${marked}" line)
+    if(fence)
+      if(line MATCHES "^ *${fence}")
+        set(fence "")
+      endif()
+      continue()
+    endif()
+    if(line MATCHES "^ *(```|~~~)")
+      set(fence "${CMAKE_MATCH_1}")
+      continue()
+    endif()
+    # An indented block starts after a blank line and lasts while its lines
+    # are indented or blank.
+    if(line MATCHES "^(    |\t)" AND (previous_blank OR in_indented))
+      set(in_indented TRUE)
+      set(previous_blank FALSE)
+      continue()
+    endif()
+    if(line MATCHES "^[ \t]*$")
+      set(previous_blank TRUE)
+      continue()
+    endif()
+    set(in_indented FALSE)
+    set(previous_blank FALSE)
+
+    if(line MATCHES "^ ? ? ?#+ +(.*)$")
+      set(heading "${CMAKE_MATCH_1}")
+      string(REGEX REPLACE "[ #]+$" "" heading "${heading}")
+      github_anchor("${heading}" anchor)
+      # The second heading of an anchor gets -1, the third -2, ...
+      set(unique "${anchor}")
+      set(count 0)
+      while(unique IN_LIST anchors)
+        math(EXPR count "${count} + 1")
+        set(unique "${anchor}-${count}")
+      endwhile()
+      list(APPEND anchors "${unique}")
+    endif()
+    string(REGEX MATCHALL "(id|name)=\"[^\"]+\"" ids "${line}")
+    foreach(id IN LISTS ids)
+      string(REGEX REPLACE "^(id|name)=\"([^\"]+)\"$" "\\2" id "${id}")
+      list(APPEND anchors "${id}")
+    endforeach()
+
+    # Links are found in the marked line: a list item must not hold a bracket.
+    string(REGEX REPLACE "`[^`]*`" "" code_free "${marked}")
+    set(targets)
+    string(REGEX MATCHALL "${close_mark}\\([^) ]+( +\"[^\"]*\")?\\)" inline "${code_free}")
+    foreach(link IN LISTS inline)
+      string(REGEX REPLACE "^${close_mark}\\(([^) ]+).*$" "\\1" target "${link}")
+      list(APPEND targets "${target}")
+    endforeach()
+    if(code_free MATCHES "^ ? ? ?${open_mark}.+${close_mark}: *([^ ]+)")
+      list(APPEND targets "${CMAKE_MATCH_1}")
+    endif()
+    string(REGEX MATCHALL "(href|src)=\"[^\"]+\"" html "${code_free}")
+    foreach(link IN LISTS html)
+      string(REGEX REPLACE "^(href|src)=\"([^\"]+)\"$" "\\2" target "${link}")
+      list(APPEND targets "${target}")
+    endforeach()
+    foreach(target IN LISTS targets)
+      list(APPEND links "${number}|${target}")
+    endforeach()
+  endforeach()
+  set(anchors "${anchors}" PARENT_SCOPE)
+  set(links "${links}" PARENT_SCOPE)
+endfunction()
+
+# anchors_of(PATH OUT): the anchors of the Markdown file at PATH, read once.
+function(anchors_of path out)
+  string(MAKE_C_IDENTIFIER "${path}" key)
+  get_property(known GLOBAL PROPERTY doc_links_anchors_${key} SET)
+  if(NOT known)
+    scan("${path}")
+    set_property(GLOBAL PROPERTY doc_links_anchors_${key} "${anchors}")
+  endif()
+  get_property(anchors GLOBAL PROPERTY doc_links_anchors_${key})
+  set(${out} "${anchors}" PARENT_SCOPE)
+endfunction()
+
+set(documents)
+foreach(pattern IN LISTS DOCUMENTS)
+  file(GLOB found "${ROOT}/${pattern}")
+  list(APPEND documents ${found})
+endforeach()
+list(REMOVE_DUPLICATES documents)
+list(SORT documents)
+if(NOT documents)
+  message(FATAL_ERROR "No document matches ${DOCUMENTS} under ${ROOT}")
+endif()
+
+set(broken 0)
+set(checked 0)
+foreach(document IN LISTS documents)
+  file(RELATIVE_PATH shown "${ROOT}" "${document}")
+  get_filename_component(folder "${document}" DIRECTORY)
+  scan("${document}")
+  foreach(link IN LISTS links)
+    string(REGEX REPLACE "^([0-9]+)\\|.*$" "\\1" number "${link}")
+    string(REGEX REPLACE "^[0-9]+\\|" "" target "${link}")
+    # A web address, a mail address or another scheme is not the tree's.
+    if(target MATCHES "^[A-Za-z][A-Za-z0-9+.-]*:")
+      continue()
+    endif()
+    math(EXPR checked "${checked} + 1")
+    set(reason "")
+    string(FIND "${target}" "#" hash)
+    if(hash EQUAL -1)
+      set(file_part "${target}")
+      set(anchor "")
+    else()
+      string(SUBSTRING "${target}" 0 ${hash} file_part)
+      math(EXPR after "${hash} + 1")
+      string(SUBSTRING "${target}" ${after} -1 anchor)
+    endif()
+    string(REPLACE "%20" " " file_part "${file_part}")
+    if(file_part STREQUAL "")
+      set(path "${document}")
+    elseif(file_part MATCHES "^/")
+      set(path "${ROOT}${file_part}")
+    else()
+      set(path "${folder}/${file_part}")
+    endif()
+    cmake_path(NORMAL_PATH path)
+    string(REGEX REPLACE "/$" "" path "${path}")
+    string(FIND "${path}/" "${ROOT}/" inside)
+    if(NOT inside EQUAL 0)
+      set(reason "outside the tree")
+    elseif(NOT EXISTS "${path}")
+      set(reason "no such file or folder")
+    elseif(NOT anchor STREQUAL "")
+      if(path MATCHES "\\.md$" AND NOT IS_DIRECTORY "${path}")
+        anchors_of("${path}" anchors)
+        if(NOT anchor IN_LIST anchors)
+          set(reason "no heading or id with the anchor #${anchor}")
+        endif()
+      elseif(NOT anchor MATCHES "^L[0-9]+(-L[0-9]+)?$")
+        set(reason "#${anchor} in a file that is not Markdown")
+      endif()
+    endif()
+    if(reason)
+      message("${shown}:${number}: broken link ${target}: ${reason}")
+      math(EXPR broken "${broken} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+list(LENGTH documents count)
+if(broken GREATER 0)
+  message(FATAL_ERROR "${broken} broken link(s) in ${count} document(s)")
+endif()
+message(STATUS "${checked} link(s) in ${count} document(s) resolve")
