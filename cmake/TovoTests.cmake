@@ -22,25 +22,14 @@ set_property(GLOBAL PROPERTY TOVO_TEST_LABELS unit process tools examples docs s
 # suite never passes with a part of it left out.
 option(TOVO_REQUIRE_TEST_TOOLS "Fail the configure when a test's tool is missing, instead of skipping the test" OFF)
 
-# tovo_set_test_environment(NAME SECONDS): the test NAME runs on SDL's dummy
-# drivers, fails when it runs longer than SECONDS, and in a sanitized build
-# leaves the system libraries' leaks out of the leak checker's report.
-function(tovo_set_test_environment name seconds)
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
-    TIMEOUT ${seconds})
-  if(TOVO_SANITIZE)
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-system-libraries.supp:print_suppressions=0")
-  endif()
-endfunction()
-
 # tovo_add_command_test(NAME LABEL label [TIMEOUT seconds]
 #                       [WORKING_DIRECTORY folder] COMMAND command...):
 # the test NAME, which runs COMMAND (a target's name stands for its
-# executable, run under the emulator in a cross build) in its environment
-# above, with a timeout of 120 seconds unless told, so that a hang fails the
-# suite instead of stopping it.
+# executable, run under the emulator in a cross build) on SDL's dummy
+# drivers. It fails when it runs longer than its timeout, 120 seconds unless
+# told, so that a hang fails the suite instead of stopping it. In a sanitized
+# build the system libraries' leaks are left out of the leak checker's
+# report.
 function(tovo_add_command_test name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "LABEL;TIMEOUT;WORKING_DIRECTORY" "COMMAND")
   if(ARG_UNPARSED_ARGUMENTS)
@@ -60,8 +49,14 @@ function(tovo_add_command_test name)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
   add_test(NAME ${name} COMMAND ${ARG_COMMAND} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
-  set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL})
-  tovo_set_test_environment(${name} ${ARG_TIMEOUT})
+  set_tests_properties(${name} PROPERTIES
+    LABELS ${ARG_LABEL}
+    TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  if(TOVO_SANITIZE)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-system-libraries.supp:print_suppressions=0")
+  endif()
 endfunction()
 
 # tovo_add_skipped_test(NAME LABEL label REASON text): in place of the test
