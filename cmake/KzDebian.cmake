@@ -6,7 +6,8 @@
 #   libkzfont<major>    the shared font library, with its symbols file
 #   libkz-dev           the headers, the .so links, the static libraries,
 #                       the CMake package, the pkg-config files, the API
-#                       reference and kzfont-make
+#                       reference, kzfont-make, and the examples with the
+#                       data files they load
 #
 # With KZ_DEBIAN_LAYOUT each package's documentation goes to its own folder,
 # /usr/share/doc/<package>, with its copyright and changelog.

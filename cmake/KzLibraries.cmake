@@ -128,9 +128,10 @@ function(kz_add_library name)
   endif()
 endfunction()
 
-# The API reference, HTML made by Doxygen from the public headers, with the
-# changelog as a page of it. Any warning fails the build, so an undocumented
-# public or protected member cannot slip in.
+# The API reference, HTML made by Doxygen from the libraries' guide (its first
+# page, with its figure), the public headers and the changelog. Any warning
+# fails the build, so an undocumented public or protected member cannot slip
+# in.
 option(KZ_BUILD_REFERENCE "Build the libraries' API reference with Doxygen (and install it)" OFF)
 
 function(kz_add_reference)
@@ -150,7 +151,11 @@ function(kz_add_reference)
   add_custom_command(OUTPUT ${KZ_REFERENCE_OUTPUT}/html/index.html
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${KZ_REFERENCE_OUTPUT}
     COMMAND Doxygen::doxygen ${CMAKE_CURRENT_BINARY_DIR}/Doxyfile
-    DEPENDS ${KZ_REFERENCE_INPUTS} ${CMAKE_CURRENT_BINARY_DIR}/Doxyfile
+    DEPENDS ${KZ_REFERENCE_INPUTS} ${PROJECT_SOURCE_DIR}/docs/sheet-frames.png
+      ${CMAKE_CURRENT_BINARY_DIR}/Doxyfile
+    # From the tree's root, so that the pages' names (md_docs_...) do not
+    # depend on where the tree lies.
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     COMMENT "Making the libraries' API reference"
     VERBATIM)
   add_custom_target(kz_reference ALL DEPENDS ${KZ_REFERENCE_OUTPUT}/html/index.html)
@@ -160,9 +165,33 @@ function(kz_add_reference)
   endif()
 endfunction()
 
+# kz_install_examples(): the example programs (examples/) as a folder that
+# builds on its own against the installed libraries, its CMakeLists.txt
+# finding the package Kz, with the data files that they load as the build
+# draws them in the runnable folder, under the documentation folder:
+# share/doc/kz/examples, or /usr/share/doc/libkz-dev/examples in the Debian
+# package, whose copyright file covers the score font's licence; elsewhere
+# the licence goes beside the font's files.
+function(kz_install_examples)
+  set(folder ${KZ_INSTALL_DOCDIR}/examples)
+  install(FILES
+      ${PROJECT_SOURCE_DIR}/examples/CMakeLists.txt
+      ${PROJECT_SOURCE_DIR}/examples/sprites.cpp
+      ${PROJECT_SOURCE_DIR}/examples/font.cpp
+      ${TOVO_RUN_DIR}/board.bmp
+      ${TOVO_RUN_DIR}/ball_sheet.bmp
+      ${TOVO_RUN_DIR}/vera.bmp
+      ${TOVO_RUN_DIR}/vera.dat
+    DESTINATION ${folder} COMPONENT development)
+  if(NOT KZ_DEBIAN_LAYOUT)
+    install(FILES ${PROJECT_SOURCE_DIR}/dist/FONT-LICENSE DESTINATION ${folder}
+      COMPONENT development)
+  endif()
+endfunction()
+
 # kz_install_package(): the headers that both classes include, the licence,
-# and the CMake package Kz: its targets, its version file, and the module that
-# finds SDL 1.2 for it. Runs once, after every kz_add_library.
+# the examples, and the CMake package Kz: its targets, its version file, and
+# the module that finds SDL 1.2 for it. Runs once, after every kz_add_library.
 function(kz_install_package)
   kz_add_reference()
   if(NOT KZ_INSTALL)
@@ -172,6 +201,11 @@ function(kz_install_package)
     DESTINATION ${KZ_INSTALL_DOCDIR} COMPONENT development)
   install(FILES ${KZ_COMMON_INCLUDE_DIR}/KzExport.h
     DESTINATION ${KZ_INSTALL_INCLUDEDIR} COMPONENT development)
+  # The examples' data files are drawn by the game's tools (tools/): a build
+  # of the libraries alone has none, and installs no examples.
+  if(TOVO_BUILD_GAME)
+    kz_install_examples()
+  endif()
   # The licence goes with each shared library, which every user installs;
   # in Debian's layout each package has its copyright file instead.
   if(KZ_DEBIAN_LAYOUT)
