@@ -2,6 +2,7 @@
 #include "Input.h"
 
 #include "PadButtons.h"  // Required for: ButtonRole, role_of
+#include "Signals.h"     // Required for: take_stop_signal
 
 namespace tovo {
 
@@ -43,6 +44,9 @@ void release_button(Game& game, ButtonRole role)
 // behind events that came later, and a full queue would lose it.
 void take_input(Game& game, Platform& platform)
 {
+    if (take_stop_signal(platform.stop_signals)) {
+        press_button(game, ButtonRole::quit);
+    }
     SDL_Event event;
     if (SDL_PollEvent(&event) == 0) {
         return;

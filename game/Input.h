@@ -15,10 +15,11 @@
 
 namespace tovo {
 
-// Polls at most one event and acts on the pad events that it stands for
-// (the platform's desktop pad, DesktopPad.h): one, or two for a hat or a
-// stick turned straight from up to down or back. Whatever else is queued
-// waits for the following frames.
+// Takes a stop signal that has arrived (Signals.h) as a press of the quit
+// button; then polls at most one event and acts on the pad events that it
+// stands for (the platform's desktop pad, DesktopPad.h): one, or two for a
+// hat or a stick turned straight from up to down or back. Whatever else is
+// queued waits for the following frames.
 void take_input(Game& game, Platform& platform);
 
 // A button event of the pad: presses and releases of the bat and quit buttons.

@@ -6,13 +6,13 @@
 #define TOVO_PLATFORM_H
 
 #include "DesktopPad.h"  // Required for: DesktopPad
-#include "Signals.h"     // Required for: RoutedSignals
+#include "Signals.h"     // Required for: StopSignals
 
 namespace tovo {
 
 struct Platform {
-    DesktopPad desktop_pad;  // the keyboard, the window and a gamepad as the pad
-    RoutedSignals signals;   // routed by start-up after SDL_Init, restored by shutdown
+    DesktopPad desktop_pad;    // the keyboard, the window and a gamepad as the pad
+    StopSignals stop_signals;  // held by start-up before SDL_Init, let go by shutdown
 };
 
 }  // namespace tovo

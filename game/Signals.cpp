@@ -1,57 +1,74 @@
-// The hang-up and quit signals routed to SIGTERM, and given back.
+// The stop signals blocked for a run, taken one at a time, and let go.
+//
+// The thread's mask is set with sigprocmask, which on Linux sets the calling
+// thread's, as pthread_sigmask does; the device's C library serves
+// pthread_sigmask from libpthread only. The game calls these on its one
+// thread, before SDL starts any of its own.
 #include "Signals.h"
+
+#include <time.h>  // Required for: timespec
 
 namespace tovo {
 
 namespace {
 
-// Raising a signal is safe inside a handler; SDL's handler of SIGTERM runs
-// at once, in this thread.
-void raise_termination(int)
+const int stop_signal_numbers[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+
+bool is_ignored(int number)
 {
-    raise(SIGTERM);
+    struct sigaction action = {};
+    return sigaction(number, nullptr, &action) == 0 && (action.sa_flags & SA_SIGINFO) == 0 &&
+           action.sa_handler == SIG_IGN;
 }
 
-bool is_caught(const struct sigaction& action)
+// One of the held signals that waits, taken; false when none does.
+bool take_waiting_signal(const sigset_t& held)
 {
-    return (action.sa_flags & SA_SIGINFO) != 0 ||
-           (action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN);
-}
-
-bool is_ignored(const struct sigaction& action)
-{
-    return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
+    sigset_t waiting;
+    if (sigpending(&waiting) != 0) {
+        return false;
+    }
+    bool any = false;
+    for (int number : stop_signal_numbers) {
+        any = any || (sigismember(&held, number) == 1 && sigismember(&waiting, number) == 1);
+    }
+    if (!any) {
+        return false;
+    }
+    const timespec now = {0, 0};
+    return sigtimedwait(&held, nullptr, &now) > 0;
 }
 
 }  // namespace
 
-void route_stop_signals(RoutedSignals& signals)
+void hold_stop_signals(StopSignals& signals)
 {
-    struct sigaction termination = {};
-    if (sigaction(SIGTERM, nullptr, &termination) != 0 || !is_caught(termination)) {
+    if (signals.holding) {
         return;
     }
-    struct sigaction routing = {};
-    routing.sa_handler = raise_termination;
-    sigemptyset(&routing.sa_mask);
-    routing.sa_flags = SA_RESTART;
-    for (int i = 0; i < RoutedSignals::count; ++i) {
-        struct sigaction& previous = signals.previous[i];
-        if (sigaction(RoutedSignals::numbers[i], nullptr, &previous) != 0 || is_ignored(previous)) {
-            continue;
+    sigemptyset(&signals.held);
+    for (int number : stop_signal_numbers) {
+        if (!is_ignored(number)) {
+            sigaddset(&signals.held, number);
         }
-        signals.routed[i] = sigaction(RoutedSignals::numbers[i], &routing, nullptr) == 0;
     }
+    signals.holding = sigprocmask(SIG_BLOCK, &signals.held, &signals.previous) == 0;
 }
 
-void restore_stop_signals(RoutedSignals& signals)
+bool take_stop_signal(StopSignals& signals)
 {
-    for (int i = 0; i < RoutedSignals::count; ++i) {
-        if (signals.routed[i]) {
-            sigaction(RoutedSignals::numbers[i], &signals.previous[i], nullptr);
-            signals.routed[i] = false;
-        }
+    return signals.holding && take_waiting_signal(signals.held);
+}
+
+void release_stop_signals(StopSignals& signals)
+{
+    if (!signals.holding) {
+        return;
     }
+    while (take_waiting_signal(signals.held)) {
+    }
+    sigprocmask(SIG_SETMASK, &signals.previous, nullptr);
+    signals.holding = false;
 }
 
 }  // namespace tovo

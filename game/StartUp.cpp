@@ -10,7 +10,7 @@
 #include "KzFile.h"       // Required for: open_regular_file
 #include "KzNumeric.h"    // Required for: wrap_to_unsigned
 #include "Rules.h"        // Required for: serve_ball_from
-#include "Signals.h"      // Required for: route_stop_signals, restore_stop_signals
+#include "Signals.h"      // Required for: hold_stop_signals, release_stop_signals
 #include "TovoVersion.h"  // Required for: TOVO_VERSION
 
 namespace tovo {
@@ -198,6 +198,9 @@ bool start_up(Game& game, Platform& platform, int argc, char** argv)
     platform = Platform();
     game.difficulty = difficulty_from_command_line(argc, argv);
 
+    // Before SDL_Init, which installs SDL's own handlers: from here on a stop
+    // signal waits for the frame loop (Signals.h).
+    hold_stop_signals(platform.stop_signals);
     // No SDL_INIT_TIMER: the game reads SDL_GetTicks and calls SDL_Delay,
     // which need no subsystem, and sets no SDL timer. The timer subsystem
     // runs a thread that SDL_Quit ends through pthread_exit, and glibc's
@@ -206,7 +209,6 @@ bool start_up(Game& game, Platform& platform, int argc, char** argv)
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         return fail(game, platform, "SDL_Init");
     }
-    route_stop_signals(platform.signals);
     // The game plays no sound: a machine without a sound device plays all the same.
     SDL_InitSubSystem(SDL_INIT_AUDIO);
     // A desktop gamepad steers with its hat and stick: their events, like
@@ -283,9 +285,9 @@ void shut_down(Game& game, Platform& platform)
     game.ball.reset();
     game.player_bat.reset();
     game.computer_bat.reset();
-    restore_stop_signals(platform.signals);
     SDL_Quit();
     game.screen = nullptr;
+    release_stop_signals(platform.stop_signals);
 }
 
 }  // namespace tovo

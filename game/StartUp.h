@@ -31,7 +31,8 @@ void print_version(std::FILE* out);
 Sint32 difficulty_from_command_line(int argc, char** argv);
 
 // Start-up in its fixed order: the state, the platform and the difficulty;
-// SDL and the routing of the hang-up and quit signals (Signals.h); joystick 0
+// the stop signals held, so that one arriving from here on ends the game at
+// its first frame (Signals.h); SDL; joystick 0
 // with its events on, the hidden cursor, the caption and the video mode of
 // the screen's size; the board; the score font; the ball, served as it is
 // created (from (5, 5), no pause); the player's bat; the computer's bat and
@@ -43,8 +44,8 @@ Sint32 difficulty_from_command_line(int argc, char** argv);
 //   tovo: board.bmp: Couldn't open board.bmp (tovo loads its files from the current folder)
 bool start_up(Game& game, Platform& platform, int argc, char** argv);
 
-// Frees the board, the font and the sprites, gives the hang-up and quit
-// signals back their actions, then shuts SDL down.
+// Frees the board, the font and the sprites, shuts SDL down, then lets the
+// stop signals go (those still waiting are discarded).
 void shut_down(Game& game, Platform& platform);
 
 }  // namespace tovo

@@ -1,9 +1,13 @@
 // One event per frame, the button table, the desktop's keys and gamepad,
 // quitting and the player's bat.
+#include <signal.h>
+
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -128,6 +132,51 @@ TEST_F(InputTest, TheWindowsCloseRequestQuits)
     push(fixtures::quit_event());
     play_until_quit();
     EXPECT_TRUE(game.quit);
+}
+
+// A stop signal raised at any moment after start-up began waits for the
+// frame loop and ends it as the quit button does; the frame is finished. Had
+// it reached its default action, or SDL's handler, the test process would
+// have ended or the loop would have gone on.
+TEST_F(InputTest, EachStopSignalIsAPressOfTheQuitButton)
+{
+    // Started anew with each signal at its default action: a test runner
+    // started in the background may have been given SIGINT and SIGQUIT
+    // ignored, and those the game leaves ignored.
+    tovo::shut_down(game, platform);
+    started = false;
+    for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        std::signal(number, SIG_DFL);
+    }
+    ASSERT_TRUE(start());
+    for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(number));
+        ASSERT_EQ(raise(number), 0);
+        EXPECT_FALSE(game.quit) << "taken before the frame loop";
+        const Uint32 calls_before = test_clock::delay_calls();
+        play_until_quit();
+        EXPECT_TRUE(game.quit);
+        EXPECT_EQ(test_clock::delay_calls(), calls_before + 1) << "exactly one frame";
+        game.quit = false;
+    }
+}
+
+// Shutdown discards a stop signal that came too late for the loop, and gives
+// the signals back: a test process that still blocked SIGTERM could not be
+// stopped by it.
+TEST_F(InputTest, ShutdownLetsTheStopSignalsGo)
+{
+    ASSERT_EQ(raise(SIGTERM), 0);
+    tovo::shut_down(game, platform);
+    started = false;
+    sigset_t blocked;
+    ASSERT_EQ(sigprocmask(SIG_BLOCK, nullptr, &blocked), 0);
+    sigset_t waiting;
+    ASSERT_EQ(sigpending(&waiting), 0);
+    for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        EXPECT_EQ(sigismember(&blocked, number), 0) << strsignal(number);
+        EXPECT_EQ(sigismember(&waiting, number), 0) << strsignal(number);
+    }
 }
 
 TEST_F(InputTest, TheDesktopKeysMoveTheBatAndQuit)

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -29,8 +30,10 @@ using Clock = std::chrono::steady_clock;
 
 // Deadlines for a loaded machine and a sanitized build; a passing test waits
 // only as long as the game takes.
-const milliseconds start_timeout{30000};
-const milliseconds exit_timeout{30000};
+const milliseconds start_timeout{60000};
+const milliseconds exit_timeout{60000};
+
+const int stop_signals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
 std::string run_folder_file(const char* name)
 {
@@ -44,10 +47,11 @@ public:
     // game gets the default action of every signal that it might be sent,
     // except those named in ignored, whatever the test runner gave this test.
     // With closed_streams, the game starts with descriptors 0, 1 and 2 closed.
+    // The environment's additions, NAME=VALUE, come last.
     explicit GameRun(const std::string& folder, std::vector<int> ignored = {},
-                     bool closed_streams = false)
+                     bool closed_streams = false, std::vector<std::string> environment = {})
         : stderr_path(folder + "/stderr.txt"),
-          child(setup(folder, std::move(ignored), closed_streams))
+          child(setup(folder, std::move(ignored), closed_streams, std::move(environment)))
     {
     }
 
@@ -56,13 +60,14 @@ public:
     // Waits at most timeout for the game to end; its wait status.
     std::optional<int> wait_for_exit(milliseconds timeout) { return child.wait_for_exit(timeout); }
 
-    // Waits until the game catches the signal; false when the game ends
-    // first or the timeout passes.
-    bool wait_until_it_catches(int number, milliseconds timeout)
+    // Waits until the game holds the signal (blocks it, so that it waits
+    // for the frame loop): from then on the signal ends the game whenever it
+    // comes. False when the game ends first or the timeout passes.
+    bool wait_until_it_holds(int number, milliseconds timeout)
     {
         const Clock::time_point deadline = Clock::now() + timeout;
         while (Clock::now() < deadline && child.running()) {
-            if (catches(number)) {
+            if (in_signal_set("SigBlk:", number)) {
                 return true;
             }
             std::this_thread::sleep_for(milliseconds{10});
@@ -70,14 +75,16 @@ public:
         return false;
     }
 
-    // Whether the game's process catches the signal, from the kernel's view of it.
-    bool catches(int number) const
+    // Whether the signal is in a set of the game's main thread, from the
+    // kernel's view of it: "SigBlk:" (blocked), "SigIgn:" (ignored),
+    // "SigCgt:" (caught).
+    bool in_signal_set(const std::string& set, int number) const
     {
         std::ifstream file("/proc/" + std::to_string(child.id()) + "/status");
         std::string line;
         while (std::getline(file, line)) {
-            if (line.rfind("SigCgt:", 0) == 0) {
-                const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            if (line.rfind(set, 0) == 0) {
+                const unsigned long long mask = std::stoull(line.substr(set.size()), nullptr, 16);
                 return (mask >> (number - 1) & 1) != 0;
             }
         }
@@ -108,7 +115,7 @@ public:
 
 private:
     fixtures::ChildSetup setup(const std::string& folder, std::vector<int> ignored,
-                               bool closed_streams) const
+                               bool closed_streams, std::vector<std::string> environment) const
     {
         fixtures::ChildSetup setup;
         setup.arguments = {run_folder_file("tovo")};
@@ -121,6 +128,9 @@ private:
         setup.ignored_signals = std::move(ignored);
         if (closed_streams) {
             setup.closed_descriptors = {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
+        }
+        for (std::string& variable : environment) {
+            setup.environment->push_back(std::move(variable));
         }
         return setup;
     }
@@ -141,21 +151,53 @@ std::string folder_with_the_games_files()
     return folder;
 }
 
-// SIGINT and SIGTERM are SDL's own quit request; SIGHUP and SIGQUIT take the
-// same way. Each ends the frame loop, and the game shuts down and exits 0.
-TEST(GameProcess, StopSignalsEndTheGameThroughItsShutdownWithStatusZero)
+// The environment that preloads the stop-signal shim (StopSignalShim.c),
+// raising the signals at a stage. A sanitized game would refuse a library
+// preloaded ahead of its runtime; the shim uses none of it.
+std::vector<std::string> shim_environment(const char* stage, const std::string& signals)
+{
+    const char* asan_options = std::getenv("ASAN_OPTIONS");
+    return {std::string("LD_PRELOAD=") + TOVO_STOP_SIGNAL_SHIM,
+            std::string("TOVO_SHIM_STAGE=") + stage, "TOVO_SHIM_SIGNALS=" + signals,
+            std::string("ASAN_OPTIONS=verify_asan_link_order=0") +
+                (asan_options != nullptr ? std::string(":") + asan_options : std::string())};
+}
+
+// A stop signal at any moment of start-up or play ends the game through its
+// shutdown with status 0: raised the moment SDL installs its own handler
+// inside SDL_Init (the classic SDL 1.2 then turned it into a quit request
+// that its event queue, not running yet, dropped), just after the video mode
+// is set, inside the loading of the first picture, and in the frame loop.
+TEST(GameProcess, AStopSignalAtAnyStageEndsTheGameWithStatusZero)
 {
     const std::string folder = folder_with_the_games_files();
-    for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    for (const char* stage : {"sdl-handler", "video-mode", "picture", "frame"}) {
+        for (int number : stop_signals) {
+            SCOPED_TRACE(std::string(strsignal(number)) + " at " + stage);
+            GameRun game(folder, {}, false, shim_environment(stage, std::to_string(number)));
+            ASSERT_TRUE(game.started());
+            const std::optional<int> status = game.wait_for_exit(exit_timeout);
+            ASSERT_TRUE(status.has_value()) << "still running: " << game.said();
+            const std::string said = game.said();
+            EXPECT_NE(said.find("shim: raised signal " + std::to_string(number) + " at " + stage),
+                      std::string::npos)
+                << said;
+            EXPECT_EQ(fixtures::describe_wait_status(*status), "exit status 0") << said;
+        }
+    }
+}
+
+// Sent from outside, as a launcher, a menu or a terminal sends it, once the
+// game holds the stop signals (before SDL_Init; whatever stage it is at when
+// the signal comes), each one ends it with status 0.
+TEST(GameProcess, StopSignalsSentToTheGameEndItWithStatusZero)
+{
+    const std::string folder = folder_with_the_games_files();
+    for (int number : stop_signals) {
         SCOPED_TRACE(strsignal(number));
         GameRun game(folder);
         ASSERT_TRUE(game.started());
-        // SDL catches SIGTERM from SDL_Init on, and start-up routes the
-        // others right after it. Then the game loads its pictures and enters
-        // the frame loop; a signal sent before the loop would wait in SDL's
-        // queue as a quit request for the loop's first frame all the same.
-        ASSERT_TRUE(game.wait_until_it_catches(SIGTERM, start_timeout)) << game.said();
-        std::this_thread::sleep_for(milliseconds{200});
+        ASSERT_TRUE(game.wait_until_it_holds(number, start_timeout)) << game.said();
         game.send(number);
         const std::optional<int> status = game.wait_for_exit(exit_timeout);
         ASSERT_TRUE(status.has_value()) << "still running";
@@ -163,20 +205,33 @@ TEST(GameProcess, StopSignalsEndTheGameThroughItsShutdownWithStatusZero)
     }
 }
 
-// A game started under nohup keeps ignoring the hang-up; SIGTERM still ends it.
+// A game started under nohup keeps ignoring the hang-up; SIGTERM still ends
+// it. In the frame loop the hang-up comes first, then SIGTERM three frames
+// later: a game that the hang-up ended would never see the second.
 TEST(GameProcess, AnIgnoredHangUpStaysIgnored)
 {
-    GameRun game(folder_with_the_games_files(), {SIGHUP});
+    const std::string folder = folder_with_the_games_files();
+    {
+        GameRun game(folder, {SIGHUP});
+        ASSERT_TRUE(game.started());
+        ASSERT_TRUE(game.wait_until_it_holds(SIGTERM, start_timeout)) << game.said();
+        EXPECT_TRUE(game.in_signal_set("SigIgn:", SIGHUP));
+        EXPECT_FALSE(game.in_signal_set("SigBlk:", SIGHUP)) << "held, so taken as a stop";
+        game.send(SIGTERM);
+        const std::optional<int> status = game.wait_for_exit(exit_timeout);
+        ASSERT_TRUE(status.has_value()) << "still running";
+        EXPECT_EQ(fixtures::describe_wait_status(*status), "exit status 0") << game.said();
+    }
+    GameRun game(folder, {SIGHUP}, false,
+                 shim_environment("frame", std::to_string(SIGHUP) + "," + std::to_string(SIGTERM)));
     ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.wait_until_it_catches(SIGTERM, start_timeout)) << game.said();
-    std::this_thread::sleep_for(milliseconds{200});
-    EXPECT_FALSE(game.catches(SIGHUP));
-    game.send(SIGHUP);
-    EXPECT_FALSE(game.wait_for_exit(milliseconds{500}).has_value()) << "ended by an ignored SIGHUP";
-    game.send(SIGTERM);
     const std::optional<int> status = game.wait_for_exit(exit_timeout);
     ASSERT_TRUE(status.has_value()) << "still running";
-    EXPECT_EQ(fixtures::describe_wait_status(*status), "exit status 0") << game.said();
+    const std::string said = game.said();
+    EXPECT_NE(said.find("shim: raised signal " + std::to_string(SIGTERM) + " at frame"),
+              std::string::npos)
+        << "ended by the ignored hang-up: " << said;
+    EXPECT_EQ(fixtures::describe_wait_status(*status), "exit status 0") << said;
 }
 
 // A picture whose bit count SDL 1.2 loads into a surface that its conversion
@@ -200,19 +255,21 @@ TEST(GameProcess, AMalformedPictureGivesOneLineAndStatusOne)
     }
 }
 
-// A FIFO or a device in place of any of the game's files: opening a FIFO for
-// reading waits for a writer, so the game must refuse it without opening it
-// the ordinary way, once while loading and once while saying why.
+// A FIFO, a device or a socket in place of any of the game's files: opening
+// a FIFO for reading waits for a writer, so the game must refuse it without
+// opening it the ordinary way, once while loading and once while saying why;
+// a socket cannot be opened at all, and is refused as what it is.
 TEST(GameProcess, AFileThatIsNotARegularFileGivesOneLineAndStatusOne)
 {
     struct Case {
         const char* name;
-        const char* kind;  // "fifo", or the device that the name links to
+        const char* kind;  // "fifo", "socket", or the device that the name links to
     };
-    const Case cases[] = {{"board.bmp", "fifo"},    {"vera.bmp", "fifo"},
-                          {"vera.dat", "fifo"},     {"ball.bmp", "fifo"},
-                          {"bat.bmp", "fifo"},      {"board.bmp", "/dev/zero"},
-                          {"vera.dat", "/dev/zero"}};
+    const Case cases[] = {
+        {"board.bmp", "fifo"},     {"vera.bmp", "fifo"},    {"vera.dat", "fifo"},
+        {"ball.bmp", "fifo"},      {"bat.bmp", "fifo"},     {"board.bmp", "/dev/zero"},
+        {"vera.dat", "/dev/zero"}, {"board.bmp", "socket"}, {"vera.bmp", "socket"},
+        {"vera.dat", "socket"},    {"ball.bmp", "socket"},  {"bat.bmp", "socket"}};
     for (const Case& test : cases) {
         SCOPED_TRACE(std::string(test.name) + " as " + test.kind);
         const std::string folder = folder_with_the_games_files();
@@ -220,6 +277,8 @@ TEST(GameProcess, AFileThatIsNotARegularFileGivesOneLineAndStatusOne)
         ASSERT_EQ(std::remove(path.c_str()), 0);
         if (std::string(test.kind) == "fifo") {
             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+        } else if (std::string(test.kind) == "socket") {
+            ASSERT_TRUE(fixtures::make_socket(path)) << std::strerror(errno);
         } else {
             ASSERT_EQ(symlink(test.kind, path.c_str()), 0) << std::strerror(errno);
         }
@@ -242,7 +301,7 @@ TEST(GameProcess, ClosedStandardStreamsAreOpenedOnDevNull)
 {
     GameRun game(folder_with_the_games_files(), {}, true);
     ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.wait_until_it_catches(SIGTERM, start_timeout));
+    ASSERT_TRUE(game.wait_until_it_holds(SIGTERM, start_timeout));
     for (int number : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
         EXPECT_EQ(game.descriptor_target(number), "/dev/null") << "descriptor " << number;
     }
