@@ -1,6 +1,8 @@
 // Opening a data file without waiting: O_NONBLOCK makes the open of a FIFO
 // return at once, fstat64 tells what was opened, and a regular file then
 // reads as any other (O_NONBLOCK has no effect on a regular file's reads).
+// A socket, or a device whose driver is absent, cannot be opened at all: open
+// says so with ENXIO (or ENODEV), and it is no regular file either.
 #include "KzFile.h"
 
 #include <fcntl.h>     // Required for: open, O_*
@@ -16,6 +18,7 @@ std::FILE* open_regular_file(const char* path, bool& not_regular)
     not_regular = false;
     const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
+        not_regular = errno == ENXIO || errno == ENODEV;
         return nullptr;
     }
     // fstat64: the one form of the call that the device's glibc 2.4 serves

@@ -140,15 +140,22 @@ TEST_P(BmpLoad, AMissingFileIsReportedAsAFileThatCannotBeOpened)
         << SDL_GetError();
 }
 
-// A FIFO in place of a picture is refused at once, naming the file; opened
-// the ordinary way it would wait for a writer for ever.
-TEST_P(BmpLoad, AFifoIsRefusedWithoutWaiting)
+// A FIFO or a socket in place of a picture is refused at once as what it is,
+// naming the file; a FIFO opened the ordinary way would wait for a writer for
+// ever, and a socket cannot be opened at all.
+TEST_P(BmpLoad, AFifoOrASocketIsRefusedWithoutWaiting)
 {
     ASSERT_NE(screen, nullptr);
-    const std::string path = fixtures::temporary_folder() + "/fifo.bmp";
-    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
-    EXPECT_EQ(kz::load_display_bmp(path.c_str()), nullptr);
-    EXPECT_EQ(std::string(SDL_GetError()), "Couldn't open " + path + ": not a regular file");
+    const std::string folder = fixtures::temporary_folder();
+    const std::string fifo = folder + "/fifo.bmp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    const std::string socket = folder + "/socket.bmp";
+    ASSERT_TRUE(fixtures::make_socket(socket)) << std::strerror(errno);
+    for (const std::string& path : {fifo, socket}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(kz::load_display_bmp(path.c_str()), nullptr);
+        EXPECT_EQ(std::string(SDL_GetError()), "Couldn't open " + path + ": not a regular file");
+    }
 }
 
 // A header of 62 bytes that claims 8192 x 524288 pixels: sdl12-compat

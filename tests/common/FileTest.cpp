@@ -14,7 +14,8 @@
 namespace {
 
 // What each kind of file gives: a regular file opens and reads; a FIFO that
-// no one writes, a device and a folder are refused at once as not regular; a
+// no one writes, a device, a folder and a socket (which open() refuses with
+// ENXIO before the file's kind is seen) are refused at once as not regular; a
 // missing file is refused with errno.
 TEST(OpenRegularFile, OpensRegularFilesOnlyAndNeverWaits)
 {
@@ -28,6 +29,8 @@ TEST(OpenRegularFile, OpensRegularFilesOnlyAndNeverWaits)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
     const std::string link_to_device = folder + "/zero.dat";
     ASSERT_EQ(symlink("/dev/zero", link_to_device.c_str()), 0) << std::strerror(errno);
+    const std::string socket_path = folder + "/socket.dat";
+    ASSERT_TRUE(fixtures::make_socket(socket_path)) << std::strerror(errno);
 
     const struct {
         const char* name;
@@ -40,6 +43,7 @@ TEST(OpenRegularFile, OpensRegularFilesOnlyAndNeverWaits)
         {"a character device", "/dev/null", false, true},
         {"a link to a device", link_to_device, false, true},
         {"a folder", folder, false, true},
+        {"a socket", socket_path, false, true},
         {"a missing file", folder + "/missing.dat", false, false},
     };
     for (const auto& c : cases) {

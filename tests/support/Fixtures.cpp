@@ -1,6 +1,12 @@
 // The GoogleTest helpers: video on the dummy driver, pictures, pixels, folders.
 #include "Fixtures.h"
 
+#include <sys/socket.h>  // Required for: socket, bind
+#include <sys/un.h>      // Required for: sockaddr_un
+#include <unistd.h>      // Required for: close
+
+#include <cerrno>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -69,6 +75,27 @@ bool enter_no_video_mode(const NoVideoMode& state)
         return false;
     }
     return true;
+}
+
+bool make_socket(const std::string& path)
+{
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (descriptor < 0) {
+        return false;
+    }
+    const bool bound =
+        bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const int reason = errno;
+    close(descriptor);
+    errno = reason;
+    return bound;
 }
 
 std::string temporary_folder()

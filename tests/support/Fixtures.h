@@ -39,6 +39,10 @@ bool enter_no_video_mode(const NoVideoMode& state);
 // when the test ends (one made outside a test: when the run ends).
 std::string temporary_folder();
 
+// Leaves a Unix socket at path, as a program serving on it would (bound, then
+// closed: the socket stays on disk). False, errno saying why, when it cannot.
+bool make_socket(const std::string& path);
+
 // Writes a 24-bit BMP of width x height whose pixel (x, y) is colour(x, y);
 // a file that cannot be written fails the test (try_write_bmp, Pixels.h,
 // answers instead).
