@@ -162,17 +162,18 @@ struct Vector {
     typedef Element Type __attribute__((vector_size(Bytes)));
 };
 
-// The pixels from `at` to the next boundary of `vector_bytes`, at most
-// `columns`: a scan takes them one at a time, so that its vectors never
-// straddle two cache lines. None where pixels lie off their own alignment.
+// How far a row's scan steps after its first vector, which it reads from
+// the row's start: to my side's next boundary of `vector_bytes`, so that the
+// loads of my side after it never straddle two cache lines, in whole pixels
+// (the pixels stepped over were in the first vector); a whole vector where my
+// pixels lie off their own alignment.
 template <typename Pixel>
-std::size_t pixels_before_boundary(const Uint8* at, std::size_t vector_bytes, Uint32 columns)
+std::size_t first_step(const Uint8* at, std::size_t vector_bytes)
 {
-    const std::size_t past = reinterpret_cast<std::uintptr_t>(at) % vector_bytes;
-    if (past == 0 || past % sizeof(Pixel) != 0) {
-        return 0;
-    }
-    return std::min((vector_bytes - past) / sizeof(Pixel), std::size_t(columns));
+    const std::size_t to_boundary =
+        vector_bytes - reinterpret_cast<std::uintptr_t>(at) % vector_bytes;
+    const std::size_t whole_pixels = to_boundary - to_boundary % sizeof(Pixel);
+    return whole_pixels == 0 ? vector_bytes : whole_pixels;
 }
 
 // The lanes of a vector folded into one 64-bit word by `fold` (an AND or an OR).
@@ -188,14 +189,17 @@ __attribute__((always_inline)) inline Uint64 folded(const Lanes& lanes, Uint64 s
     return result;
 }
 
-// The row walk of the vector scans. Per row: the pixels before my side's
-// first boundary of VectorBytes one at a time; then VectorBytes bytes of each
-// side at a time, four vectors a step in two independent halves, which GCC
-// schedules as well as its own vectorised loops, and then one by one, each
-// gathered by `keep` into an accumulator that starts as `empty` (`merge` joins
-// the two halves into the row's); `hit` says whether the row's accumulator
-// holds a hit; last the pixels left over, one at a time. Always inlined, as
-// the scans that call it are.
+// The row walk of the vector scans. A row shorter than a vector goes one
+// pixel at a time. Any other row is read in vectors of VectorBytes bytes of
+// each side, loaded from any address, that cover it with overlaps, the same
+// answer as covering it once: the first vector from the row's start; then
+// from my side's next boundary of VectorBytes (first_step) four vectors a
+// step in two independent halves, which GCC schedules as well as its own
+// vectorised loops, and then one by one; last one vector that ends where the
+// row ends. Each is gathered by `keep` into an accumulator that starts as
+// `empty` (`merge` joins the two halves into the row's), and `hit` says
+// whether the row's accumulator holds a hit. Always inlined, as the scans
+// that call it are.
 template <typename Pixel, std::size_t VectorBytes, typename Accumulator, typename Keep,
           typename Merge, typename Hit>
 __attribute__((always_inline)) inline bool walk_rows(PixelRows mine, PixelRows theirs, Pixel my_key,
@@ -204,20 +208,29 @@ __attribute__((always_inline)) inline bool walk_rows(PixelRows mine, PixelRows t
                                                      Merge merge, Hit hit)
 {
     const std::size_t row_bytes = std::size_t(columns) * sizeof(Pixel);
+    if (row_bytes < VectorBytes) {
+        for (Uint32 row = 0; row < rows; ++row) {
+            if (rest_of_row<Pixel>(mine.start + row * mine.pitch, my_key,
+                                   theirs.start + row * theirs.pitch, their_key, columns) != 0) {
+                return true;
+            }
+        }
+        return false;
+    }
     for (Uint32 row = 0; row < rows; ++row) {
         const Uint8* my_pixels = mine.start + row * mine.pitch;
         const Uint8* their_pixels = theirs.start + row * theirs.pitch;
-        const Uint8* const end = my_pixels + row_bytes;
-        const std::size_t head = pixels_before_boundary<Pixel>(my_pixels, VectorBytes, columns);
-        if (rest_of_row<Pixel>(my_pixels, my_key, their_pixels, their_key,
-                               static_cast<Uint32>(head)) != 0) {
-            return true;
-        }
-        my_pixels += head * sizeof(Pixel);
-        their_pixels += head * sizeof(Pixel);
-        const std::size_t body_bytes = std::size_t(end - my_pixels);
-        const Uint8* const fours_end = my_pixels + (body_bytes - body_bytes % (4 * VectorBytes));
+        const Uint8* const my_last = my_pixels + (row_bytes - VectorBytes);
+        const Uint8* const their_last = their_pixels + (row_bytes - VectorBytes);
         Accumulator kept = empty;
+        keep(kept, my_pixels, their_pixels);
+        const std::size_t step = first_step<Pixel>(my_pixels, VectorBytes);
+        my_pixels += step;
+        their_pixels += step;
+        // The bytes from here to the row's end, less the last vector's.
+        const std::size_t body_bytes =
+            my_pixels <= my_last ? std::size_t(my_last - my_pixels) : std::size_t(0);
+        const Uint8* const fours_end = my_pixels + (body_bytes - body_bytes % (4 * VectorBytes));
         for (; my_pixels != fours_end;
              my_pixels += 4 * VectorBytes, their_pixels += 4 * VectorBytes) {
             Accumulator first = empty;
@@ -228,14 +241,11 @@ __attribute__((always_inline)) inline bool walk_rows(PixelRows mine, PixelRows t
             keep(second, my_pixels + 3 * VectorBytes, their_pixels + 3 * VectorBytes);
             merge(kept, first, second);
         }
-        while (std::size_t(end - my_pixels) >= VectorBytes) {
+        for (; my_pixels < my_last; my_pixels += VectorBytes, their_pixels += VectorBytes) {
             keep(kept, my_pixels, their_pixels);
-            my_pixels += VectorBytes;
-            their_pixels += VectorBytes;
         }
-        const Uint32 left_over = static_cast<Uint32>(std::size_t(end - my_pixels) / sizeof(Pixel));
-        if (hit(kept) ||
-            rest_of_row<Pixel>(my_pixels, my_key, their_pixels, their_key, left_over) != 0) {
+        keep(kept, my_last, their_last);
+        if (hit(kept)) {
             return true;
         }
     }

@@ -1,6 +1,25 @@
 // Collision bit masks of frames and the word-at-a-time scan of their overlap.
 #include "KzMask.h"
 
+#include <cstring>  // Required for: std::memcpy
+
+// Processors whose vector registers AND two or more words in one
+// instruction (x86-64, AArch64). Elsewhere (ARMv5) the scan works a word at
+// a time in integer registers.
+#if defined(__SSE2__) || defined(__ARM_NEON)
+#define KZ_HAVE_MASK_VECTORS 1
+#else
+#define KZ_HAVE_MASK_VECTORS 0
+#endif
+
+// x86-64 builds also carry an AVX2 form of the scan, chosen at run time on
+// processors that have it.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KZ_HAVE_MASK_AVX2_CLONE 1
+#else
+#define KZ_HAVE_MASK_AVX2_CLONE 0
+#endif
+
 namespace kz {
 
 namespace {
@@ -38,37 +57,183 @@ MaskWord bits_from(const MaskWord* words, unsigned shift)
     return (words[0] >> shift) | (words[1] << (mask_word_bits - shift));
 }
 
-// The scan of masks_meet once the overlap is known to lie inside both masks.
-// Each row of mine is read a word at a time from the word that holds its first
-// overlap column, with the columns outside the overlap cleared in the first
-// and last word; theirs is read W bits at a time from the bit that meets bit 0
-// of that word, which lies at most W - 1 bits before their first overlap
-// column, so at worst in the zero word before their row. The last read ends
-// at worst in the zero word after their row.
+// The overlap of two masks as the scans read it. Each row of mine is read a
+// word at a time from the word that holds its first overlap column, with the
+// columns outside the overlap cleared in the first and last word; theirs is
+// read W bits at a time from the bit that meets bit 0 of that word, which
+// lies at most W - 1 bits before their first overlap column, so at worst in
+// the zero word before their row. The last read ends at worst in the zero
+// word after their row.
+struct MaskRows {
+    const MaskWord* mine;      // my first word of the first row
+    std::size_t my_stride;     // words from a row of mine to the next
+    const MaskWord* theirs;    // their word that holds the bit meeting it
+    std::size_t their_stride;  // words from a row of theirs to the next
+    unsigned shift;            // of that bit in their word
+    std::size_t last_word;     // my last word of a row, counted from the first
+    MaskWord first_edge;       // the overlap's columns in my first word
+    MaskWord last_edge;        // and in my last
+    Uint32 rows;
+};
+
+// The scan of masks_meet a word at a time, in integer registers. The words
+// of a row are gathered with no branch, and the row tested once at its end:
+// the same answer as stopping at the first word that holds a hit, with the
+// loop of a plain AND of words.
 template <bool aligned>
-bool scan(const MaskWord* mine, std::size_t my_stride, const MaskWord* theirs,
-          std::size_t their_stride, unsigned shift, std::size_t last_word, MaskWord first_edge,
-          MaskWord last_edge, Uint32 rows)
+bool scan_words(const MaskRows& m)
 {
     // The edges of a row that fits one word both apply to that word.
-    const MaskWord lead = last_word == 0 ? first_edge & last_edge : first_edge;
-    for (Uint32 row = 0; row < rows; ++row, mine += my_stride, theirs += their_stride) {
-        if ((mine[0] & lead & bits_from<aligned>(theirs, shift)) != 0) {
-            return true;
-        }
-        if (last_word == 0) {
-            continue;
-        }
-        for (std::size_t word = 1; word < last_word; ++word) {
-            if ((mine[word] & bits_from<aligned>(theirs + word, shift)) != 0) {
-                return true;
+    const MaskWord lead = m.last_word == 0 ? m.first_edge & m.last_edge : m.first_edge;
+    const MaskWord* mine = m.mine;
+    const MaskWord* theirs = m.theirs;
+    for (Uint32 row = 0; row < m.rows; ++row, mine += m.my_stride, theirs += m.their_stride) {
+        MaskWord hits = mine[0] & lead & bits_from<aligned>(theirs, m.shift);
+        if (m.last_word != 0) {
+            for (std::size_t word = 1; word < m.last_word; ++word) {
+                hits |= mine[word] & bits_from<aligned>(theirs + word, m.shift);
             }
+            hits |=
+                mine[m.last_word] & m.last_edge & bits_from<aligned>(theirs + m.last_word, m.shift);
         }
-        if ((mine[last_word] & last_edge & bits_from<aligned>(theirs + last_word, shift)) != 0) {
+        if (hits != 0) {
             return true;
         }
     }
     return false;
+}
+
+#if KZ_HAVE_MASK_VECTORS
+// A vector of Lanes machine words.
+template <std::size_t Lanes>
+struct WordVector {
+    typedef MaskWord Type __attribute__((vector_size(Lanes * sizeof(MaskWord))));
+};
+
+// The same scan Lanes words at a time in vector registers, for rows of at
+// least Lanes words: the first vector of a row from its first word, the last
+// one ending at its last word (overlapping the ones before it, the same
+// answer), each with the edges of its row; their words shifted into line a
+// vector at a time; two rows tested at once, which stops after the pair of
+// rows that holds the first hit. Always inlined, so that it is compiled for the
+// instruction set of the function that calls it (scan_masks_avx2).
+template <std::size_t Lanes, bool aligned>
+__attribute__((always_inline)) inline bool scan_vectors(const MaskRows& m)
+{
+    typedef typename WordVector<Lanes>::Type Words;
+    // Their bits that meet my words at `at`, into `bits`. Vectors pass by
+    // reference only, never as values between functions.
+    const unsigned shift = m.shift;
+    const auto their_bits = [shift](Words& bits, const MaskWord* at) {
+        std::memcpy(&bits, at, sizeof bits);
+        if (!aligned) {
+            Words next;
+            std::memcpy(&next, at + 1, sizeof next);
+            bits = (bits >> shift) | (next << (mask_word_bits - shift));
+        }
+    };
+    // My words at `at` AND their bits at `at_theirs` AND `edges`, into `hits`.
+    const auto keep = [&their_bits](Words& hits, const MaskWord* at, const MaskWord* at_theirs,
+                                    const Words& edges) {
+        Words bits;
+        their_bits(bits, at_theirs);
+        Words my_words;
+        std::memcpy(&my_words, at, sizeof my_words);
+        hits |= my_words & edges & bits;
+    };
+    const std::size_t words = m.last_word + 1;
+    const std::size_t last = words - Lanes;  // where the last vector starts
+    const Words all_ones = ~Words{};
+    Words first_mask = all_ones;
+    Words last_mask = all_ones;
+    first_mask[0] = m.first_edge;
+    last_mask[Lanes - 1] = m.last_edge;
+    if (last == 0) {
+        first_mask &= last_mask;
+    }
+    // Adds the hits of the row of mine at `my_row` and theirs at `their_row`.
+    const auto keep_row = [&keep, &first_mask, &last_mask, &all_ones,
+                           last](Words& hits, const MaskWord* my_row, const MaskWord* their_row) {
+        keep(hits, my_row, their_row, first_mask);
+        for (std::size_t word = Lanes; word < last; word += Lanes) {
+            keep(hits, my_row + word, their_row + word, all_ones);
+        }
+        if (last != 0) {
+            keep(hits, my_row + last, their_row + last, last_mask);
+        }
+    };
+    const auto any = [](const Words& hits) {
+        MaskWord bits = 0;
+        for (std::size_t lane = 0; lane < Lanes; ++lane) {
+            bits |= hits[lane];
+        }
+        return bits != 0;
+    };
+    // Two rows a step, tested together: the lanes are folded once per two
+    // rows.
+    const MaskWord* mine = m.mine;
+    const MaskWord* theirs = m.theirs;
+    Uint32 row = 0;
+    for (; row + 1 < m.rows; row += 2) {
+        Words hits = Words{};
+        keep_row(hits, mine, theirs);
+        keep_row(hits, mine + m.my_stride, theirs + m.their_stride);
+        if (any(hits)) {
+            return true;
+        }
+        mine += 2 * m.my_stride;
+        theirs += 2 * m.their_stride;
+    }
+    if (row < m.rows) {
+        Words hits = Words{};
+        keep_row(hits, mine, theirs);
+        return any(hits);
+    }
+    return false;
+}
+
+// Lanes words at a time where the rows hold that many, else a word at a time.
+template <std::size_t Lanes>
+__attribute__((always_inline)) inline bool scan_vectors_or_words(const MaskRows& m)
+{
+    if (m.last_word + 1 < Lanes) {
+        return m.shift == 0 ? scan_words<true>(m) : scan_words<false>(m);
+    }
+    return m.shift == 0 ? scan_vectors<Lanes, true>(m) : scan_vectors<Lanes, false>(m);
+}
+#endif
+
+#if KZ_HAVE_MASK_AVX2_CLONE
+// On x86-64 processors with AVX2, four words a step; rows of two or three
+// words take the two-word form of SSE2, the target's baseline.
+__attribute__((target("avx2"))) bool scan_masks_avx2(const MaskRows& m)
+{
+    if (m.last_word + 1 < 4) {
+        return scan_vectors_or_words<2>(m);
+    }
+    return m.shift == 0 ? scan_vectors<4, true>(m) : scan_vectors<4, false>(m);
+}
+
+bool has_avx2()
+{
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+}
+#endif
+
+// The fastest scan that the processor has.
+bool scan(const MaskRows& m)
+{
+#if KZ_HAVE_MASK_AVX2_CLONE
+    if (has_avx2()) {
+        return scan_masks_avx2(m);
+    }
+#endif
+#if KZ_HAVE_MASK_VECTORS
+    return scan_vectors_or_words<16 / sizeof(MaskWord)>(m);
+#else
+    return m.shift == 0 ? scan_words<true>(m) : scan_words<false>(m);
+#endif
 }
 
 }  // namespace
@@ -126,12 +291,8 @@ bool masks_meet(const BitMask& mine, const BitMask& theirs, const Overlap& overl
     const MaskWord* my_words = row_of(mine, overlap.my_row) + first_word;
     const MaskWord* their_words =
         row_of(theirs, overlap.their_row) - 1 + their_bit / mask_word_bits;
-    if (shift == 0) {
-        return scan<true>(my_words, mine.stride, their_words, theirs.stride, shift, last_word,
-                          first_edge, last_edge, rows);
-    }
-    return scan<false>(my_words, mine.stride, their_words, theirs.stride, shift, last_word,
-                       first_edge, last_edge, rows);
+    return scan(MaskRows{my_words, mine.stride, their_words, theirs.stride, shift, last_word,
+                         first_edge, last_edge, rows});
 }
 
 }  // namespace kz

@@ -16,9 +16,11 @@
 //     per row.
 //   - The zero words let the scan read one word beyond either end of a row
 //     without a test, so that the inner loop is loads, shifts and ANDs alone.
-//   - The scan works in integer registers, with no vector unit, so that every
-//     processor, ARMv5 included, has the same speed shape: one word of each
-//     mask per W columns of a row.
+//   - Every processor has the same speed shape: one word of each mask per W
+//     columns of a row. Processors with vector registers (x86-64, AArch64)
+//     read two words of each at once, and four on x86-64 processors with
+//     AVX2, chosen when it runs; the others (ARMv5) a word at a time in
+//     integer registers.
 #ifndef KZ_MASK_H
 #define KZ_MASK_H
 
@@ -58,7 +60,7 @@ bool mask_at(const BitMask& mask, Uint32 column, Uint32 row);
 // overlap's columns and rows from (my_column, my_row) in `mine` and from
 // (their_column, their_row) in `theirs`. An overlap that reaches past either
 // mask, or an empty mask, meets nothing. Takes no lock, allocates nothing,
-// calls nothing per row and stops at the first word that holds a hit.
+// calls nothing per row and stops after the row that holds the first hit.
 bool masks_meet(const BitMask& mine, const BitMask& theirs, const Overlap& overlap);
 
 }  // namespace kz

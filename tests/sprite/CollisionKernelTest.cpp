@@ -358,9 +358,11 @@ TEST_P(CollisionScanTest, AgreesWithAPlainReferenceOnRandomAreas)
             }
         };
         const std::size_t row_bytes = columns * static_cast<std::size_t>(bytes());
-        Area mine(bytes(), columns, rows, below(8), row_bytes + below(9), w.my_key,
+        // Starts at any of 64 bytes, so that rows lie anywhere against a
+        // vector's boundary and a cache line's.
+        Area mine(bytes(), columns, rows, below(64), row_bytes + below(9), w.my_key,
                   static_cast<Uint8>(random()));
-        Area theirs(bytes(), columns, rows, below(8), row_bytes + below(9), w.their_key,
+        Area theirs(bytes(), columns, rows, below(64), row_bytes + below(9), w.their_key,
                     static_cast<Uint8>(random()));
         for (Uint32 row = 0; row < rows; ++row) {
             for (Uint32 column = 0; column < columns; ++column) {

@@ -151,8 +151,12 @@ TEST(MaskScanTest, AgreesWithThePlainRuleOnRandomPictures)
     int hits = 0;
     int misses = 0;
     for (int pair = 0; pair < 3000; ++pair) {
-        Bits pictures[2] = {Bits(1 + below(3 * word), 1 + below(6), below(3)),
-                            Bits(1 + below(3 * word), 1 + below(6), below(3))};
+        // Up to 3 words wide, or for one pair in four up to 10, so that
+        // rows of a word, of a vector's few words and of several vectors
+        // all come up.
+        const Uint32 widest = below(4) == 0 ? 10 * word : 3 * word;
+        Bits pictures[2] = {Bits(1 + below(widest), 1 + below(6), below(3)),
+                            Bits(1 + below(widest), 1 + below(6), below(3))};
         for (Bits& picture : pictures) {
             // Sparse pictures, so that many overlaps hold no hit.
             const Uint32 density = below(2) == 0 ? 60 : 3;
