@@ -9,12 +9,20 @@
 
 #include <algorithm>  // Required for: std::min
 #include <cstddef>    // Required for: std::size_t
-#include <limits>     // Required for: std::numeric_limits
+#include <cstdio>     // Required for: std::snprintf
+#include <exception>  // Required for: std::exception
+#include <new>        // Required for: std::nothrow
 #include <optional>   // Required for: std::optional
 
 namespace {
 
 const Uint32 colour_key_flags = SDL_SRCCOLORKEY | SDL_RLEACCEL;
+
+// The most frames a sheet is cut into, 256 x 256. Besides its pixels each
+// frame costs a surface, a pixel format, a blit map and a collision mask, a
+// few hundred bytes: a million one-pixel frames of a 1024 x 1024 sheet would
+// take some 400 MB.
+constexpr Uint32 most_frames = 65536;
 
 // The key value of a colour in the display's pixel format, or 0 without a
 // video mode.
@@ -81,24 +89,123 @@ kz::PixelRows pixel_rows(SDL_Surface* frame, Uint32 column, Uint32 row, Uint32 k
                          pitch, key};
 }
 
+// Refuses a cut into columns x rows frames when that is more than most_frames,
+// saying why in SDL_GetError(). The product is taken wide: it cannot wrap.
+bool too_many_frames(unsigned int columns, unsigned int rows)
+{
+    if (Uint64(columns) * rows <= most_frames) {
+        return false;
+    }
+    char reason[128];
+    std::snprintf(reason, sizeof reason, "%u x %u frames, more than the %u a sheet is cut into",
+                  columns, rows, static_cast<unsigned int>(most_frames));
+    SDL_SetError("%s", reason);
+    return true;
+}
+
+// Copies the cell of `sheet` whose top-left pixel is (left, top), as large as
+// `frame`, into `frame`, converted to its format. SDL_Rect's signed 16-bit
+// positions end at 32767, so the blit does not reach into the sheet by a
+// rectangle: it starts at (0, 0) of a surface laid over the cell's own
+// pixels, which shares the sheet's format and palette and has no colour key,
+// so that the frame receives an exact copy. False when SDL cannot lock the
+// sheet, lay the surface over it or blit (memory runs out).
+bool copy_cell(SDL_Surface* sheet, Uint32 left, Uint32 top, SDL_Surface* frame)
+{
+    if (SDL_LockSurface(sheet) != 0) {
+        return false;
+    }
+    bool copied = false;
+    const SDL_PixelFormat& format = *sheet->format;
+    if (sheet->pixels != nullptr) {
+        Uint8* start = static_cast<Uint8*>(sheet->pixels) + std::size_t(top) * sheet->pitch +
+                       std::size_t(left) * format.BytesPerPixel;
+        SDL_Surface* cell =
+            SDL_CreateRGBSurfaceFrom(start, frame->w, frame->h, format.BitsPerPixel, sheet->pitch,
+                                     format.Rmask, format.Gmask, format.Bmask, format.Amask);
+        if (cell != nullptr) {
+            // What SDL_SetColors answers for a surface other than the
+            // screen differs between the SDL 1.2 libraries; the colours are
+            // set either way.
+            if (format.palette != nullptr) {
+                SDL_SetColors(cell, format.palette->colors, 0, format.palette->ncolors);
+            }
+            SDL_Rect whole = {0, 0, static_cast<Uint16>(frame->w), static_cast<Uint16>(frame->h)};
+            SDL_Rect corner = {0, 0, 0, 0};
+            copied = SDL_UpperBlit(cell, &whole, frame, &corner) == 0;
+            SDL_FreeSurface(cell);
+        }
+    }
+    SDL_UnlockSurface(sheet);
+    return copied;
+}
+
+// Builds the collision mask of one frame from its pixels and `key`. False
+// when memory runs out: for the mask's words, or for the decoding of the
+// frame's run-length encoding that locking it needs. A missing frame (a slot
+// past the cells) keeps the empty mask, which meets nothing.
+bool build_mask(SDL_Surface* frame, Uint32 key, kz::BitMask& mask)
+{
+    if (frame == nullptr) {
+        return true;
+    }
+    if (SDL_LockSurface(frame) != 0) {
+        return false;
+    }
+    bool built = frame->pixels != nullptr;
+    if (built) {
+        try {
+            mask = kz::make_mask(pixel_rows(frame, 0, 0, key), frame->format->BytesPerPixel,
+                                 kz::wrap_to_unsigned(frame->w), kz::wrap_to_unsigned(frame->h));
+        } catch (const std::exception&) {  // std::bad_alloc, for the mask's words
+            built = false;
+        }
+    }
+    SDL_UnlockSurface(frame);
+    return built;
+}
+
+// The collision masks of `count` frames (all of them empty when `frames` is
+// null); null when memory runs out for any of them.
+kz::BitMask* make_masks(SDL_Surface* const* frames, Uint32 count, Uint32 key)
+{
+    kz::BitMask* masks = new (std::nothrow) kz::BitMask[count];
+    bool built = masks != nullptr;
+    for (Uint32 i = 0; built && frames != nullptr && i < count; ++i) {
+        built = build_mask(frames[i], key, masks[i]);
+    }
+    if (!built) {
+        delete[] masks;
+        SDL_OutOfMemory();
+        return nullptr;
+    }
+    return masks;
+}
+
 }  // namespace
 
 // --- Construction ------------------------------------------------------------
 
-KzSprite::KzSprite(const char* path, unsigned int frames)
+KzSprite::KzSprite(const char* path, unsigned int frames) noexcept
     : KzSprite(path, frames, 1)
 {
 }
 
-KzSprite::KzSprite(const char* path, unsigned int columns, unsigned int rows)
+KzSprite::KzSprite(const char* path, unsigned int columns, unsigned int rows) noexcept
 {
     initialize_sprite();
     load_sheet(path);
     // Every frame at least one pixel, so never more frames than the sheet has
-    // pixels; a product that cannot wrap whatever the sheet's size.
+    // pixels, and at most most_frames of them: a sheet cut into more is
+    // refused whole.
     columns = frames_along(columns, sheet != nullptr ? sheet->w : 0);
     rows = frames_along(rows, sheet != nullptr ? sheet->h : 0);
-    rows = std::min(rows, std::numeric_limits<Uint32>::max() / columns);
+    if (sheet != nullptr && too_many_frames(columns, rows)) {
+        SDL_FreeSurface(sheet);
+        sheet = nullptr;
+        columns = 1;
+        rows = 1;
+    }
     frame_count = columns * rows;
     first_frame = 0;
     last_frame = frame_count - 1;
@@ -184,40 +291,63 @@ bool KzSprite::is_loaded() const
     return sheet != nullptr;
 }
 
-void KzSprite::create_frames(unsigned int columns, unsigned int rows)
+void KzSprite::create_frames(unsigned int columns, unsigned int rows) noexcept
 {
     free_frames();
-    // Always frame_count slots, the number that free_frames releases.
-    frames = new SDL_Surface*[frame_count]();
-    SDL_Surface* display = SDL_GetVideoSurface();
-    if (sheet != nullptr && display != nullptr) {
-        columns = at_least_one(columns);
-        for (Uint32 index = 0; index < frame_count && index / columns < rows; ++index) {
-            frames[index] = cut_frame(display, index % columns, index / columns);
+    // Every cell is cut, or the sheet goes: never a frame left blank. The
+    // array has frame_count slots, the number that free_frames releases.
+    if (sheet != nullptr) {
+        SDL_Surface* display = SDL_GetVideoSurface();
+        frames = new (std::nothrow) SDL_Surface*[frame_count]();
+        bool cut = display != nullptr && frames != nullptr;
+        if (frames == nullptr) {
+            SDL_OutOfMemory();
+        } else if (display == nullptr) {
+            SDL_SetError("no video mode is set; SDL_SetVideoMode comes before cutting frames");
         }
+        columns = at_least_one(columns);
+        for (Uint32 index = 0; cut && index < frame_count && index / columns < rows; ++index) {
+            frames[index] = cut_frame(display, index % columns, index / columns);
+            cut = frames[index] != nullptr;
+        }
+        if (!cut) {
+            free_frames();
+            SDL_FreeSurface(sheet);
+            sheet = nullptr;
+        }
+    }
+    if (sheet == nullptr) {
+        // A sprite without a sheet: one empty frame of 0 x 0 pixels, which
+        // the subset and every saved entry show.
+        frame_count = 1;
+        width = 0;
+        height = 0;
+        margin_x = 0;
+        margin_y = 0;
+        first_frame = 0;
+        last_frame = 0;
+        for (AnimationState& saved : animation_stack) {
+            saved.frame = 0;
+            saved.first_frame = 0;
+            saved.last_frame = 0;
+        }
+        frames = new (std::nothrow) SDL_Surface*[1]();
     }
     set_currentFrame(current_frame);  // the frame shown is one of the new frames
     build_masks();
 }
 
-void KzSprite::build_masks()
+void KzSprite::build_masks() noexcept
 {
     delete[] masks;
-    masks = new kz::BitMask[frame_count];
-    for (Uint32 i = 0; frames != nullptr && i < frame_count; ++i) {
-        SDL_Surface* frame = frames[i];
-        // A frame without pixels, or one that cannot be read, keeps an empty
-        // mask, which meets nothing.
-        if (frame == nullptr || SDL_LockSurface(frame) != 0) {
-            continue;
-        }
-        if (frame->pixels != nullptr) {
-            const int bytes = frame->format->BytesPerPixel;
-            masks[i] =
-                kz::make_mask(pixel_rows(frame, 0, 0, transparent_colour), bytes,
-                              kz::wrap_to_unsigned(frame->w), kz::wrap_to_unsigned(frame->h));
-        }
-        SDL_UnlockSurface(frame);
+    masks = make_masks(frames, frame_count, transparent_colour);
+    // Masks that disagree with the pixels would make mask_collision() answer
+    // otherwise than pp_collision(): without memory for them the sheet goes,
+    // and the sprite is one without a sheet, whose frame has no pixels.
+    if (masks == nullptr && sheet != nullptr) {
+        SDL_FreeSurface(sheet);
+        sheet = nullptr;
+        create_frames();
     }
 }
 
@@ -252,15 +382,16 @@ SDL_Surface* KzSprite::cut_frame(SDL_Surface* display, Uint32 column, Uint32 row
     if (frame == nullptr) {
         return nullptr;
     }
-    SDL_Rect cell = {static_cast<Sint16>(column * static_cast<Uint32>(width)),
-                     static_cast<Sint16>(row * static_cast<Uint32>(height)),
-                     static_cast<Uint16>(width), static_cast<Uint16>(height)};
-    SDL_Rect destination = {0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)};
-    SDL_UpperBlit(sheet, &cell, frame, &destination);
+    const Uint32 frame_width = kz::wrap_to_unsigned(width);
+    const Uint32 frame_height = kz::wrap_to_unsigned(height);
+    if (!copy_cell(sheet, column * frame_width, row * frame_height, frame)) {
+        SDL_FreeSurface(frame);
+        return nullptr;
+    }
     return frame;
 }
 
-void KzSprite::create_frames()
+void KzSprite::create_frames() noexcept
 {
     create_frames(frame_count, 1);
 }
@@ -382,7 +513,7 @@ void KzSprite::draw()
     draw_onto(SDL_GetVideoSurface());
 }
 
-void KzSprite::set_transparent_colour(int red, int green, int blue)
+void KzSprite::set_transparent_colour(int red, int green, int blue) noexcept
 {
     if (SDL_GetVideoSurface() == nullptr) {
         return;

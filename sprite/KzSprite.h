@@ -59,10 +59,18 @@ struct AnimationState {
 ///
 /// **Errors.** Nothing reports an error or throws: out-of-range values are
 /// clamped, operations that do not apply are ignored, and queries answer
-/// false. A picture that cannot be loaded or converted leaves a sprite
-/// without a sheet (is_loaded() is false), of size 0 x 0 with one empty
-/// frame: every operation still works, nothing is drawn, and it collides
-/// with nothing pixel by pixel.
+/// false. A picture that cannot be loaded or converted, a cut into more than
+/// 65,536 frames, or frames and collision masks that cannot all be made
+/// (memory runs out) leave a sprite without a sheet (is_loaded() is false,
+/// and SDL_GetError() says why), of size 0 x 0 with one empty frame: every
+/// operation still works, nothing is drawn, and it collides with nothing
+/// pixel by pixel. Where memory runs out later, for the masks that
+/// set_transparent_colour() builds again, the sprite loses its sheet the
+/// same way: its frame is then frame 0 of one, and its subset and every saved
+/// entry show that frame; position, motion, timers and visibility stay. Each
+/// frame is an exact copy of its cell, wherever the cell lies on the sheet.
+/// An exception thrown by a derived class's hook passes through the
+/// operation that called the hook.
 ///
 /// **Invariants** after every operation: `current_frame < frame_count`;
 /// `current_surface == frames[current_frame]`;
@@ -123,7 +131,7 @@ public:
 
     /// @brief Loads the BMP at @p path and cuts it into @p frames frames side
     /// by side in one row: KzSprite(path, frames, 1).
-    KzSprite(const char* path, unsigned int frames);
+    KzSprite(const char* path, unsigned int frames) noexcept;
     /// @brief Loads the BMP at @p path and cuts it into @p columns x @p rows
     /// frames of equal size.
     ///
@@ -133,10 +141,12 @@ public:
     /// down; pixels to the right of or below the last whole cell belong to no
     /// frame. A count of 0 is taken as 1; more columns than the sheet is wide
     /// in pixels, or more rows than it is high, are taken as that width or
-    /// height, so every frame is at least one pixel. A sprite without a sheet
-    /// has one frame. The starting values are those of a new sprite (see the
-    /// class's description).
-    KzSprite(const char* path, unsigned int columns, unsigned int rows);
+    /// height, so every frame is at least one pixel. A sheet is cut into at
+    /// most 65,536 frames (256 x 256, say): a cut into more, counted after
+    /// those bounds, is refused, and the sprite has no sheet. A sprite without
+    /// a sheet has one frame. The starting values are those of a new sprite
+    /// (see the class's description).
+    KzSprite(const char* path, unsigned int columns, unsigned int rows) noexcept;
     /// @brief Releases the sheet, every frame surface and the frame array.
     virtual ~KzSprite();
 
@@ -219,8 +229,9 @@ public:
     /// replaces the key. The pixel collision tests treat pixels of this colour
     /// as empty. Until the first call no surface carries a key, and the
     /// collision tests take black as the transparent colour. Ignored when no
-    /// video mode is set.
-    void set_transparent_colour(int red, int green, int blue);
+    /// video mode is set. Without memory for the new masks the sprite loses
+    /// its sheet (see the class's description).
+    void set_transparent_colour(int red, int green, int blue) noexcept;
     /// @brief Maps to the screen with the view origin (@p dx, @p dy), then
     /// tells whether the sprite is visible with its top-left corner on the
     /// display: 0 <= screen x < display width and 0 <= screen y < display
@@ -471,13 +482,18 @@ protected:
     /// @brief Cuts the sheet into @p columns x @p rows frames, releasing the
     /// frames it had. The sprite keeps its frame count: cells past it are not
     /// cut, and slots past the cells stay empty.
-    void create_frames(unsigned int columns, unsigned int rows);
+    ///
+    /// Every cell is cut, or none: where a frame cannot be made (no video
+    /// mode, memory runs out) the sprite loses its sheet and becomes one
+    /// without a sheet (see the class's description).
+    void create_frames(unsigned int columns, unsigned int rows) noexcept;
     /// @brief create_frames(frame count, 1).
-    void create_frames();
+    void create_frames() noexcept;
     /// @brief Builds every frame's collision mask again from its pixels and
     /// the transparent colour; a derived class that changes the frames'
     /// pixels itself calls it afterwards, so that mask_collision() sees them.
-    void build_masks();
+    /// Without memory for them the sprite loses its sheet.
+    void build_masks() noexcept;
     ///@}
 
     /// The number of entries of the animation stack.

@@ -1,6 +1,10 @@
 // What a sprite makes of input at and past its limits: malformed pictures,
-// absurd frame counts, and the millisecond clock's wrap.
+// absurd frame counts, sheets too long for SDL_Rect's positions, and the
+// millisecond clock's wrap.
+#include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,6 +98,42 @@ TEST_F(SpriteLimitsTest, AbsurdFrameCountsAreBoundedByTheSheetsPixels)
     EXPECT_EQ(in_a_row.get_width(), 1);
 }
 
+// At most 65,536 frames, counted after the bounds above: the 1024 x 1024
+// sheet cut 65536 x 65536 would be a million one-pixel frames, some 400 MB.
+TEST_F(SpriteLimitsTest, ACutIntoMoreThan65536FramesIsRefusedWhole)
+{
+    const struct {
+        unsigned columns, rows;
+        bool loaded;
+    } cases[] = {
+        {65536, 65536, false}, {1024, 1024, false}, {257, 256, false},    {256, 257, false},
+        {256, 256, true},      {257, 255, true},    {UINT_MAX, 64, true},
+    };
+    const std::string sheet = gradient(1024, 1024);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
+        SpriteProbe sprite(sheet.c_str(), c.columns, c.rows);
+        EXPECT_EQ(sprite.is_loaded(), c.loaded);
+        if (!c.loaded) {
+            EXPECT_NE(std::string(SDL_GetError()).find("65536"), std::string::npos)
+                << SDL_GetError();
+            EXPECT_EQ(frame_count_of(sprite), 1u);
+            EXPECT_EQ(sprite.get_width(), 0);
+            EXPECT_EQ(sprite.get_height(), 0);
+            EXPECT_EQ(drawn_at(sprite, 0, 0), black);
+            continue;
+        }
+        const Uint32 columns = std::min(c.columns, 1024u);
+        EXPECT_EQ(frame_count_of(sprite), columns * c.rows);
+        // The last frame is the last whole cell.
+        sprite.set_currentFrame(UINT_MAX);
+        const int last_x = static_cast<int>(columns) * sprite.get_width() - 1;
+        const int last_y = static_cast<int>(c.rows) * sprite.get_height() - 1;
+        EXPECT_EQ(drawn_at(sprite, sprite.get_width() - 1, sprite.get_height() - 1),
+                  (Rgb{static_cast<Uint8>(last_x), static_cast<Uint8>(last_y), 77}));
+    }
+}
+
 TEST_F(SpriteLimitsTest, ASpriteWithoutASheetHasOneFrameWhateverItsCounts)
 {
     const std::string missing = folder + "/missing.bmp";
@@ -132,6 +172,135 @@ TEST_F(SpriteLimitsTest, CuttingAgainWithOtherCountsKeepsTheFrameCount)
     EXPECT_EQ(drawn_at(sprite, 0, 0), (Rgb{0, 0, 77}));
     sprite.set_currentFrame(2);
     EXPECT_EQ(drawn_at(sprite, 0, 0), black);
+}
+
+// A BMP of 8 or 24 bits per pixel whose pixel (x, y) is value(x, y): an
+// entry of a palette of bright colours, or 0xRRGGBB. Written byte by byte,
+// as SDL 1.2 makes no surface as long as some of these pictures.
+void write_raw_bmp(const std::string& path, int width, int height, int bits,
+                   const std::function<Uint32(int x, int y)>& value)
+{
+    const Uint32 bytes = static_cast<Uint32>(bits) / 8;
+    const Uint32 colours = bits == 8 ? 256 : 0;
+    const Uint32 row_bytes = (static_cast<Uint32>(width) * bytes + 3) / 4 * 4;
+    const Uint32 pixels_at = 14 + 40 + colours * 4;
+    std::vector<Uint8> file;
+    auto put = [&file](Uint32 number, Uint32 length) {
+        for (Uint32 i = 0; i < length; ++i) {
+            file.push_back(static_cast<Uint8>(number >> (8 * i)));
+        }
+    };
+    file.push_back('B');
+    file.push_back('M');
+    put(pixels_at + row_bytes * static_cast<Uint32>(height), 4);
+    put(0, 4);
+    put(pixels_at, 4);
+    put(40, 4);  // the info header: its size, then width and height (bottom up)
+    put(static_cast<Uint32>(width), 4);
+    put(static_cast<Uint32>(height), 4);
+    put(1, 2);  // planes
+    put(static_cast<Uint32>(bits), 2);
+    put(0, 4);  // no compression
+    put(row_bytes * static_cast<Uint32>(height), 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(colours, 4);
+    put(0, 4);
+    for (Uint32 i = 0; i < colours; ++i) {  // blue, green, red, 0: never near black
+        put((128 + i / 2) | (255 - i) << 8 | i << 16, 4);
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            put(value(x, y), bytes);  // blue first
+        }
+        file.resize(file.size() + row_bytes - static_cast<Uint32>(width) * bytes, 0);
+    }
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr) << path;
+    EXPECT_EQ(std::fwrite(file.data(), 1, file.size(), out), file.size());
+    EXPECT_EQ(std::fclose(out), 0);
+}
+
+// SDL_Rect holds positions in signed 16 bits, up to 32767; sheets reach past
+// that in either direction (across only at 8 bits per pixel, where a row of
+// 40,000 pixels fits SDL 1.2's 16-bit pitch). Every frame must hold its own
+// cell, compared pixel by pixel with the sheet as SDL converts it, or the
+// sheet must be refused whole: never a blank frame, never a frame cut from a
+// wrapped position.
+TEST_F(SpriteLimitsTest, EveryFrameIsItsCellWhereverTheCellLies)
+{
+    const auto rows_apart = [](int x, int y) {  // no two rows alike, never black
+        return static_cast<Uint32>((y & 0xFF) << 16 | (y >> 8) << 8 | (77 + x));
+    };
+    const auto columns_apart = [](int x, int y) {  // never entry 0, and 65536 = 1 mod 255
+        return static_cast<Uint32>(1 + (x + 7 * y) % 255);
+    };
+    const struct {
+        int bpp;  // of the display
+        int sheet_width, sheet_height;
+        int sheet_bits;
+        unsigned columns, rows;
+        bool must_load;  // where SDL holds the sheet; else it may be refused
+    } cases[] = {
+        {32, 1, 40000, 24, 1, 40000, true}, {32, 1, 40000, 24, 1, 20000, true},
+        {16, 3, 40000, 24, 1, 13333, true}, {8, 40000, 1, 8, 40000, 1, true},
+        {8, 40000, 2, 8, 20000, 2, true},   {32, 1, 70000, 24, 1, 1, false},
+        {32, 1, 70000, 24, 1, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.sheet_width << " x " << c.sheet_height << " cut " << c.columns << " x "
+                     << c.rows << " at " << c.bpp << " bits");
+        fixtures::stop_video();
+        start(c.bpp);
+        const std::string path = folder + "/long.bmp";
+        write_raw_bmp(path, c.sheet_width, c.sheet_height, c.sheet_bits,
+                      c.sheet_bits == 8 ? columns_apart : rows_apart);
+        SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+        SDL_Surface* reference = loaded != nullptr ? SDL_DisplayFormat(loaded) : nullptr;
+        SDL_FreeSurface(loaded);
+        // The classic SDL 1.2 makes no surface 16384 pixels wide or more.
+        const bool must_load = c.must_load && reference != nullptr;
+        SpriteProbe sprite(path.c_str(), c.columns, c.rows);
+        if (must_load) {
+            ASSERT_TRUE(sprite.is_loaded()) << SDL_GetError();
+        }
+        if (!sprite.is_loaded()) {
+            EXPECT_EQ(frame_count_of(sprite), 1u);
+            EXPECT_EQ(sprite.get_width(), 0);
+            SDL_FreeSurface(reference);
+            continue;
+        }
+        ASSERT_NE(reference, nullptr);
+        const int width = sprite.get_width();
+        const int height = sprite.get_height();
+        ASSERT_EQ(frame_count_of(sprite), c.columns * c.rows);
+        ASSERT_EQ(SDL_LockSurface(reference), 0);
+        Uint32 wrong = 0;
+        Uint32 first_wrong = 0;
+        for (Uint32 frame = 0; frame < c.columns * c.rows; ++frame) {
+            sprite.set_currentFrame(frame);
+            SDL_Surface* surface = sprite.shown_surface();
+            ASSERT_NE(surface, nullptr) << "frame " << frame;
+            const int left = static_cast<int>(frame % c.columns) * width;
+            const int top = static_cast<int>(frame / c.columns) * height;
+            bool same = SDL_LockSurface(surface) == 0;
+            for (int y = 0; same && y < height; ++y) {
+                for (int x = 0; same && x < width; ++x) {
+                    same = fixtures::pixel_value(surface, x, y) ==
+                           fixtures::pixel_value(reference, left + x, top + y);
+                }
+            }
+            SDL_UnlockSurface(surface);
+            if (!same) {
+                first_wrong = wrong == 0 ? frame : first_wrong;
+                ++wrong;
+            }
+        }
+        SDL_UnlockSurface(reference);
+        SDL_FreeSurface(reference);
+        EXPECT_EQ(wrong, 0u) << "frames unlike their cells, the first " << first_wrong;
+    }
 }
 
 // The millisecond clock wraps from 2^32 - 1 to 0 after 49.7 days. A sprite
