@@ -1,0 +1,29 @@
+/*
+    The canvas video driver: SDL 1.2 on a web page's <canvas>, built with
+    emscripten. Part of the web build of Tovo; under the licence of the
+    SDL 1.2 source it is compiled into (GNU LGPL 2.1 or later).
+*/
+#include "SDL_config.h"
+
+#ifndef _SDL_canvasvideo_h
+#define _SDL_canvasvideo_h
+
+#include "../SDL_sysvideo.h"
+
+/* Hidden "this" pointer for the video functions */
+#define _THIS	SDL_VideoDevice *this
+
+/* The screen is a software surface in memory (buffer); each update copies
+   its rectangles, as 8-bit RGBA (rgba, one row of the screen's width per
+   row), onto the canvas. */
+struct SDL_PrivateVideoData {
+	int w, h;
+	void *buffer;
+	Uint8 *rgba;
+};
+
+/* The events of the page (SDL_canvasevents.c) */
+void CANVAS_InitOSKeymap(_THIS);
+void CANVAS_PumpEvents(_THIS);
+
+#endif /* _SDL_canvasvideo_h */
