@@ -6,10 +6,10 @@
 #include FT_FREETYPE_H  // Required for: FT_Face, FT_Load_Char, the rendered bitmaps
 
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
 #include "BmpPicture.h"
+#include "ToolFiles.h"  // Required for: read_regular_file, write_all_or_nothing
 
 namespace {
 
@@ -22,8 +22,10 @@ const Uint8 glyph_red = 255;
 const Uint8 glyph_green = 232;
 const Uint8 glyph_blue = 140;
 
-// FreeType's library and one face, released together.
+// FreeType's library and one face read from the font file's bytes, released
+// together.
 struct FreeTypeFont {
+    std::vector<unsigned char> bytes;  // the font file, which the face reads from
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     ~FreeTypeFont()
@@ -131,7 +133,10 @@ void draw_cell(SDL_Surface* sheet, int code, const Glyph& glyph, int baseline)
     }
 }
 
-bool write_sheet(const Rendering& rendering, const std::string& path, std::string& error)
+// The glyph sheet as the bytes of a BMP file, as SDL_SaveBMP writes them;
+// false, with SDL's reason in error, when SDL cannot make or write it.
+bool sheet_file(const Rendering& rendering, const std::string& path,
+                std::vector<unsigned char>& bytes, std::string& error)
 {
     const int side = 16 * cell_size;
     SDL_Surface* sheet = new_bmp_picture(side, side);
@@ -146,39 +151,46 @@ bool write_sheet(const Rendering& rendering, const std::string& path, std::strin
     for (int code = 0; code < code_count; ++code) {
         draw_cell(sheet, code, rendering.glyphs[static_cast<size_t>(code)], baseline);
     }
-    const bool saved = SDL_SaveBMP(sheet, path.c_str()) == 0;
-    if (!saved) {
-        error = path + ": " + SDL_GetError();
+    // Room for the pixels at 4 bytes each and the largest header and palette
+    // that a BMP writer gives; the file's own size field says how much of it
+    // the file takes.
+    bytes.assign(static_cast<size_t>(side * side * 4 + 2048), 0);
+    SDL_RWops* memory = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+    bool saved = memory != nullptr && SDL_SaveBMP_RW(sheet, memory, 0) == 0;
+    if (memory != nullptr) {
+        SDL_RWclose(memory);
     }
     SDL_FreeSurface(sheet);
-    return saved;
+    const size_t size =
+        size_t(bytes[2]) | size_t(bytes[3]) << 8 | size_t(bytes[4]) << 16 | size_t(bytes[5]) << 24;
+    saved = saved && size >= 54 && size <= bytes.size();
+    if (!saved) {
+        error = path + ": " + SDL_GetError();
+        return false;
+    }
+    bytes.resize(size);
+    return true;
 }
 
-bool write_widths(const Rendering& rendering, const std::string& path, std::string& error)
+// The width file's 256 bytes.
+std::vector<unsigned char> width_file(const Rendering& rendering)
 {
-    std::vector<Uint8> widths(code_count, 0);
+    std::vector<unsigned char> widths(code_count, 0);
     int digit_width = 0;
     for (int code = 0; code < code_count; ++code) {
         const Glyph& glyph = rendering.glyphs[static_cast<size_t>(code)];
         if (glyph.present) {
             widths[static_cast<size_t>(code)] =
-                static_cast<Uint8>(std::clamp(glyph.advance, 0, cell_size));
+                static_cast<unsigned char>(std::clamp(glyph.advance, 0, cell_size));
         }
     }
     for (int digit = '0'; digit <= '9'; ++digit) {
         digit_width = std::max(digit_width, static_cast<int>(widths[static_cast<size_t>(digit)]));
     }
     for (int digit = '0'; digit <= '9'; ++digit) {
-        widths[static_cast<size_t>(digit)] = static_cast<Uint8>(digit_width);
+        widths[static_cast<size_t>(digit)] = static_cast<unsigned char>(digit_width);
     }
-    std::ofstream file(path, std::ios::out | std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(widths.data()), code_count);
-    file.close();
-    if (!file) {
-        error = path + ": cannot write the width file";
-        return false;
-    }
-    return true;
+    return widths;
 }
 
 // The largest pixel size, from 16 down, at which every glyph fits its cell;
@@ -199,15 +211,16 @@ bool write_font(const std::string& font_file, int pixel_size, const std::string&
                 std::string& error)
 {
     FreeTypeFont font;
+    // Read here, so that a FIFO or a device is refused without waiting.
+    if (!read_regular_file(font_file, font.bytes, error)) {
+        return false;
+    }
     if (FT_Init_FreeType(&font.library) != 0) {
         error = "FreeType does not start";
         return false;
     }
-    const FT_Error opened = FT_New_Face(font.library, font_file.c_str(), 0, &font.face);
-    if (opened == FT_Err_Cannot_Open_Resource) {
-        error = font_file + ": cannot open it";
-        return false;
-    }
+    const FT_Error opened = FT_New_Memory_Face(
+        font.library, font.bytes.data(), static_cast<FT_Long>(font.bytes.size()), 0, &font.face);
     if (opened != 0) {
         error = font_file + ": not a font that FreeType reads";
         return false;
@@ -229,6 +242,8 @@ bool write_font(const std::string& font_file, int pixel_size, const std::string&
                 (fitting > 0 ? "; the largest size that fits is " + std::to_string(fitting) : "");
         return false;
     }
-    return write_sheet(rendering, prefix + ".bmp", error) &&
-           write_widths(rendering, prefix + ".dat", error);
+    std::vector<OutputFile> files = {{prefix + ".bmp", {}},
+                                     {prefix + ".dat", width_file(rendering)}};
+    return sheet_file(rendering, files[0].path, files[0].bytes, error) &&
+           write_all_or_nothing(files, error);
 }

@@ -23,8 +23,9 @@
 const int max_pixel_size = 64;
 
 // Writes PREFIX.bmp and PREFIX.dat, rendered from font_file at pixel_size
-// pixels per em. False, with the reason in error (one line, naming the file),
-// when the font cannot be opened or read, the size is outside 1 to
+// pixels per em: both or neither (write_all_or_nothing, ToolFiles.h). False,
+// with the reason in error (one line, naming the file), when the font cannot
+// be opened or read or is not a regular file, the size is outside 1 to
 // max_pixel_size or does not fit every glyph into its 16 x 16 cell, or a
 // file cannot be written.
 bool write_font(const std::string& font_file, int pixel_size, const std::string& prefix,

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "FontSheet.h"
+#include "ToolFiles.h"  // Required for: ends_in_file_name
 
 namespace {
 
@@ -18,23 +20,30 @@ void print_help()
         "%s\n"
         "Writes a glyph sheet and a width file for KzFont from a TrueType font.\n"
         "\n"
-        "  FONT        the font file (TrueType, OpenType, or any FreeType reads)\n"
+        "  FONT        the font file (TrueType, OpenType, or any FreeType reads); a\n"
+        "              regular file, not a FIFO or a device\n"
         "  PIXELS      the size in pixels per em, 1 to %d; every glyph must fit\n"
         "              its 16 x 16 cell at that size\n"
-        "  OUT-PREFIX  where to write: OUT-PREFIX.bmp, 256 x 256 pixels, 16 x 16\n"
-        "              cells, the glyph of code c in cell c; OUT-PREFIX.dat, 256\n"
-        "              bytes, the advance of each code in pixels\n"
+        "  OUT-PREFIX  where to write, a path that ends in a file name:\n"
+        "              OUT-PREFIX.bmp, 256 x 256 pixels, 16 x 16 cells, the glyph of\n"
+        "              code c in cell c; OUT-PREFIX.dat, 256 bytes, the advance of\n"
+        "              each code in pixels\n"
         "\n"
         "Glyphs are drawn without anti-aliasing in one light colour on black, which\n"
         "KzFont makes transparent. Codes 0 to 255 are the Unicode code points 0 to\n"
         "255 (ASCII and Latin-1); control codes and missing glyphs get an empty cell\n"
         "and a width of 0. The ten digits share one width.\n"
         "\n"
+        "Both files are written under temporary names beside their places and renamed\n"
+        "into place once both are whole: a failure leaves neither new file behind.\n"
+        "An OUT-PREFIX.bmp or OUT-PREFIX.dat that is not a regular file (a folder, a\n"
+        "FIFO) is refused.\n"
+        "\n"
         "Example: kzfont-make /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf 13 vera\n"
         "\n"
         "Exit status: 0 when both files are written; 1 when the font cannot be read,\n"
         "its glyphs do not fit at that size, or a file cannot be written; 2 for\n"
-        "wrong arguments.\n",
+        "wrong arguments, an OUT-PREFIX without a file name among them.\n",
         usage, max_pixel_size);
 }
 
@@ -67,10 +76,19 @@ int main(int argc, char** argv)
                      max_pixel_size, argv[2]);
         return 2;
     }
-    std::string error;
-    if (!write_font(argv[1], pixels, argv[3], error)) {
-        std::fprintf(stderr, "kzfont-make: %s\n", error.c_str());
-        return 1;
+    if (!ends_in_file_name(argv[3])) {
+        std::fprintf(stderr, "kzfont-make: OUT-PREFIX must end in a file name, not '%s'\n",
+                     argv[3]);
+        return 2;
     }
-    return 0;
+    std::string error;
+    try {
+        if (write_font(argv[1], pixels, argv[3], error)) {
+            return 0;
+        }
+    } catch (const std::exception&) {  // std::bad_alloc, for a font too large to hold
+        error = std::string(argv[1]) + ": not enough memory";
+    }
+    std::fprintf(stderr, "kzfont-make: %s\n", error.c_str());
+    return 1;
 }

@@ -1,14 +1,21 @@
 // kzfont-make as its users run it: the game's score font made again byte for
-// byte, and one line and a non-zero status for every bad input.
+// byte, one line and a non-zero status for every bad input, no wait on a FIFO,
+// and both files or neither.
 #include <gtest/gtest.h>
+#include <signal.h>    // Required for: SIGXFSZ
+#include <sys/stat.h>  // Required for: mkfifo, mkdir, stat
 #include <sys/wait.h>  // Required for: WIFEXITED, WEXITSTATUS
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "Fixtures.h"
 
 namespace {
@@ -41,6 +48,52 @@ ToolRun kzfont_make(const std::vector<std::string>& arguments, bool keep_stdout 
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// Runs kzfont-make in `folder` as a child that must end within 30 seconds
+// (a status of -1 when it does not, and it is killed), and keeps its
+// stderr; with a file size limit in bytes when `largest_file` is not 0,
+// SIGXFSZ ignored, so that a write past it fails with EFBIG as on a full disk.
+ToolRun kzfont_make_in(const std::string& folder, const std::vector<std::string>& arguments,
+                       long largest_file = 0)
+{
+    fixtures::ChildSetup setup;
+    if (largest_file != 0) {
+        setup.arguments = {"/usr/bin/prlimit", "--fsize=" + std::to_string(largest_file)};
+        setup.ignored_signals = {SIGXFSZ};
+    }
+    setup.arguments.push_back(KZFONT_MAKE);
+    setup.arguments.insert(setup.arguments.end(), arguments.begin(), arguments.end());
+    setup.folder = folder;
+    const std::string errors = fixtures::temporary_folder() + "/stderr";
+    setup.stderr_path = errors;
+    setup.stdout_path = "/dev/null";
+    ToolRun run;
+    fixtures::ChildProcess child(setup);
+    const std::optional<int> status = child.wait_for_exit(std::chrono::seconds(30));
+    if (!status) {
+        child.end(std::chrono::milliseconds(0));
+    }
+    run.status = status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+    std::ifstream file(errors);
+    run.output.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return run;
+}
+
+// The names in a folder.
+std::set<std::string> names_in(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+bool is_fifo(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
 }
 
 std::string contents(const std::string& path)
@@ -108,6 +161,106 @@ TEST(FontMakerTest, TellsWhatIsWrongInOneLineWithANonZeroStatus)
         EXPECT_NE(run.output.find(c.named), std::string::npos) << run.output;
         EXPECT_FALSE(std::ifstream(out + ".bmp").good()) << "nothing written";
         EXPECT_FALSE(std::ifstream(out + ".dat").good()) << "nothing written";
+    }
+}
+
+// A FIFO or a folder in place of the font is refused at once: a FIFO would
+// otherwise wait for a writer for ever.
+TEST(FontMakerTest, ReadsOnlyARegularFontFile)
+{
+    const std::string folder = fixtures::temporary_folder();
+    ASSERT_EQ(mkfifo((folder + "/fifo.ttf").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((folder + "/folder.ttf").c_str(), 0700), 0);
+    for (const char* font : {"fifo.ttf", "folder.ttf"}) {
+        SCOPED_TRACE(font);
+        const ToolRun run = kzfont_make_in(folder, {font, TOVO_FONT_PIXELS, "out"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, std::string("kzfont-make: ") + font + ": not a regular file\n");
+        EXPECT_EQ(names_in(folder), (std::set<std::string>{"fifo.ttf", "folder.ttf"}));
+    }
+}
+
+// Something other than a file where an output goes (a FIFO, which would
+// make the tool wait for a reader, or a folder) is refused before anything
+// is written.
+TEST(FontMakerTest, RefusesAnOutputPlaceThatIsNotAFile)
+{
+    const struct {
+        const char* name;
+        bool fifo;  // else a folder
+    } cases[] = {
+        {"out.bmp", true},
+        {"out.dat", true},
+        {"out.bmp", false},
+        {"out.dat", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << (c.fifo ? " a FIFO" : " a folder"));
+        const std::string folder = fixtures::temporary_folder();
+        const std::string place = folder + "/" + c.name;
+        ASSERT_EQ(c.fifo ? mkfifo(place.c_str(), 0600) : mkdir(place.c_str(), 0700), 0);
+        const ToolRun run = kzfont_make_in(folder, {font_file, TOVO_FONT_PIXELS, "out"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output,
+                  std::string("kzfont-make: out") + (c.name + 3) + ": not a regular file\n");
+        EXPECT_EQ(names_in(folder), std::set<std::string>{c.name}) << "nothing new";
+        EXPECT_EQ(is_fifo(place), c.fifo);
+    }
+}
+
+// A write that fails part way, as on a full disk, leaves neither file and no
+// temporary file behind, and older files as they were; a write that succeeds
+// replaces them.
+TEST(FontMakerTest, WritesBothFilesOrNeither)
+{
+    const std::string folder = fixtures::temporary_folder();
+    for (bool older_files : {false, true}) {
+        SCOPED_TRACE(older_files ? "over older files" : "in an empty folder");
+        if (older_files) {
+            std::ofstream(folder + "/out.bmp") << "older sheet";
+            std::ofstream(folder + "/out.dat") << "older widths";
+        }
+        const std::set<std::string> before = names_in(folder);
+        // The sheet is 196,662 bytes, the width file 256.
+        for (long largest_file : {1024L, 100000L, 196661L}) {
+            SCOPED_TRACE(testing::Message() << "files of at most " << largest_file << " bytes");
+            const ToolRun run =
+                kzfont_make_in(folder, {font_file, TOVO_FONT_PIXELS, "out"}, largest_file);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.output, "kzfont-make: out.bmp: cannot write it (File too large)\n");
+            EXPECT_EQ(names_in(folder), before);
+            if (older_files) {
+                EXPECT_EQ(contents(folder + "/out.bmp"), "older sheet");
+                EXPECT_EQ(contents(folder + "/out.dat"), "older widths");
+            }
+        }
+        const ToolRun run = kzfont_make_in(folder, {font_file, TOVO_FONT_PIXELS, "out"}, 196662);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(names_in(folder), (std::set<std::string>{"out.bmp", "out.dat"}));
+        EXPECT_TRUE(contents(folder + "/out.bmp") ==
+                    contents(std::string(TOVO_RUN_DIR) + "/vera.bmp"));
+        EXPECT_TRUE(contents(folder + "/out.dat") ==
+                    contents(std::string(TOVO_RUN_DIR) + "/vera.dat"));
+        std::filesystem::remove(folder + "/out.bmp");
+        std::filesystem::remove(folder + "/out.dat");
+    }
+}
+
+// A prefix must end in a file name: "" would write the hidden files .bmp and
+// .dat, "fonts/" fonts/.bmp and fonts/.dat.
+TEST(FontMakerTest, APrefixWithoutAFileNameIsAWrongArgument)
+{
+    const std::string folder = fixtures::temporary_folder();
+    ASSERT_EQ(mkdir((folder + "/fonts").c_str(), 0700), 0);
+    for (const char* prefix : {"", "fonts/", ".", "..", "fonts/.", "fonts/.."}) {
+        SCOPED_TRACE(testing::Message() << "'" << prefix << "'");
+        const ToolRun run = kzfont_make_in(folder, {font_file, TOVO_FONT_PIXELS, prefix});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.output,
+                  std::string("kzfont-make: OUT-PREFIX must end in a file name, not '") + prefix +
+                      "'\n");
+        EXPECT_EQ(names_in(folder), std::set<std::string>{"fonts"});
+        EXPECT_TRUE(names_in(folder + "/fonts").empty());
     }
 }
 
