@@ -84,13 +84,14 @@ bool fits_between_walls(const Game& game, const KzSprite& sprite, Uint32 gap)
 
 // --- Command line -----------------------------------------------------------------
 
-// What --help prints. The environment variables are read by the launcher and
-// by scripts/play, which choose the SDL 1.2 library before starting the game.
+// What --help prints: the game alone. A launcher that starts it (the
+// installed tovo) adds what it reads itself after it.
 const char* const usage =
     "Usage: tovo [DIFFICULTY]\n"
     "       tovo --help | --version\n"
     "Two-bat table tennis: you hold the right-hand bat, the computer the\n"
-    "left-hand one. Play until you quit.\n"
+    "left-hand one. Play until you quit. The game loads its pictures from the\n"
+    "current folder.\n"
     "\n"
     "DIFFICULTY is 0 to 8, default 5: how far across the table, in eighths, the\n"
     "computer's bat starts to follow the ball.\n"
@@ -102,13 +103,7 @@ const char* const usage =
     "The latest press decides the bat's way; a release stops the bat only while\n"
     "it goes that way. A gamepad's buttons keep the handheld's numbers: 0, 10\n"
     "and 14 move the bat up, 4, 11 and 15 down; each make places them its own\n"
-    "way.\n"
-    "\n"
-    "Environment (the tovo launcher and scripts/play):\n"
-    "  TOVO_SDL=compat|classic  play on sdl12-compat (the default where it is\n"
-    "                           installed) or on the classic SDL 1.2, unscaled\n"
-    "  TOVO_SCALE=N             the window's scale on sdl12-compat, such as 2\n"
-    "                           or 2.5 (default 3)\n";
+    "way. SIGINT, SIGTERM, SIGHUP and SIGQUIT end the game as quitting does.\n";
 
 // atoi's reading of a decimal number (leading blanks, an optional sign, the
 // digits that follow; 0 when there are none), saturating at the limits of int

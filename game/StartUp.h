@@ -17,9 +17,9 @@ namespace tovo {
 enum class CommandLineRequest { play, usage, version };
 CommandLineRequest request_from_command_line(int argc, char** argv);
 
-// The usage that --help prints: the command line, the difficulty, the
-// controls of the keyboard and the gamepad, and the environment variables of
-// the launcher and scripts/play.
+// The usage that --help prints: the command line, the difficulty and the
+// controls of the keyboard and the gamepad; the game's alone (a launcher's
+// own settings are the launcher's to print).
 void print_usage(std::FILE* out);
 
 // What --version prints: "tovo " and the version, on a line of its own.

@@ -116,7 +116,10 @@ TEST(CommandLineTest, HelpPrintsTheUsageAndExitsWithoutAWindow)
         const Outcome run = run_tovo(arguments);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out.rfind("Usage: tovo [DIFFICULTY]\n", 0), 0u) << run.out;
-        EXPECT_NE(run.out.find("TOVO_SCALE"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("DIFFICULTY is 0 to 8"), std::string::npos) << run.out;
+        // The game's usage alone: the launcher adds its own variables.
+        EXPECT_EQ(run.out.find("scripts/"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("TOVO_"), std::string::npos) << run.out;
         EXPECT_EQ(run.err, "");
     }
 }

@@ -83,17 +83,21 @@ TEST(CommandLineTest, OnlyExactlyHelpOrVersionFirstAsksForThemOtherwiseADifficul
     }
 }
 
-TEST(CommandLineTest, TheUsageNamesTheDifficultyTheControlsAndTheEnvironment)
+// The usage speaks of the game alone: a player of the installed game has
+// no scripts/ folder, and the launcher's variables are the launcher's.
+TEST(CommandLineTest, TheUsageNamesTheDifficultyAndTheControlsOfTheGameAlone)
 {
     testing::internal::CaptureStdout();
     tovo::print_usage(stdout);
     const std::string usage = testing::internal::GetCapturedStdout();
     EXPECT_EQ(usage.rfind("Usage: tovo [DIFFICULTY]\n", 0), 0u) << usage;
-    const char* const named[] = {"--help",   "--version", "0 to 8",    "default 5",
-                                 "Up arrow", "Escape",    "D-pad",     "left stick",
-                                 "button 8", "TOVO_SDL",  "TOVO_SCALE"};
+    const char* const named[] = {"--help", "--version", "0 to 8",     "default 5", "Up arrow",
+                                 "Escape", "D-pad",     "left stick", "button 8",  "SIGTERM"};
     for (const char* name : named) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
+    }
+    for (const char* unnamed : {"scripts/", "TOVO_", "SDL12COMPAT", "launcher"}) {
+        EXPECT_EQ(usage.find(unnamed), std::string::npos) << unnamed;
     }
     std::size_t line_start = 0;
     while (line_start < usage.size()) {
