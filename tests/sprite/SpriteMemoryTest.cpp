@@ -286,6 +286,12 @@ TEST_F(SpriteMemoryTest, CuttingAgainWithoutMemoryTakesTheSheetAway)
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_sanitizer = true;
+#else
+constexpr bool address_sanitizer = false;
+#endif
+
 // The process's address space in bytes, from /proc/self/statm.
 long address_space()
 {
@@ -332,9 +338,9 @@ void cut_short_of_address_space(const std::string& sheet_path, long spare)
 
 TEST_F(SpriteMemoryTest, SdlWithoutMemoryGivesASpriteWithoutASheet)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit of it leaves";
-#else
+    if (address_sanitizer) {
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit of it leaves";
+    }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string sheet_path = gradient(512, 512);
     const long megabyte = 1 << 20;
@@ -343,7 +349,6 @@ TEST_F(SpriteMemoryTest, SdlWithoutMemoryGivesASpriteWithoutASheet)
         EXPECT_EXIT(cut_short_of_address_space(sheet_path, spare * megabyte),
                     testing::ExitedWithCode(0), "");
     }
-#endif
 }
 
 }  // namespace
