@@ -75,9 +75,16 @@ function(kz_add_library name)
   add_library(Kz::${name} ALIAS ${shared})
   set_target_properties(${static} PROPERTIES
     EXPORT_NAME ${name}_static)
+  # Where the platform has no shared libraries (the web build), CMake makes
+  # the second one static too: it keeps a file name of its own.
+  get_property(shared_libraries GLOBAL PROPERTY TARGET_SUPPORTS_SHARED_LIBS)
+  set(shared_output kz${name})
+  if(NOT shared_libraries)
+    set(shared_output ${shared})
+  endif()
   set_target_properties(${shared} PROPERTIES
     EXPORT_NAME ${name}
-    OUTPUT_NAME kz${name}
+    OUTPUT_NAME ${shared_output}
     VERSION ${version}
     SOVERSION ${soversion})
   foreach(library ${static} ${shared})
