@@ -84,17 +84,19 @@ template <bool aligned>
 bool scan_words(const MaskRows& m)
 {
     // The edges of a row that fits one word both apply to that word.
-    const MaskWord lead = m.last_word == 0 ? m.first_edge & m.last_edge : m.first_edge;
+    const std::size_t last_word = m.last_word;
+    const MaskWord lead = last_word == 0 ? m.first_edge & m.last_edge : m.first_edge;
+    const MaskWord last_edge = m.last_edge;
+    const unsigned shift = m.shift;
     const MaskWord* mine = m.mine;
     const MaskWord* theirs = m.theirs;
-    for (Uint32 row = 0; row < m.rows; ++row, mine += m.my_stride, theirs += m.their_stride) {
-        MaskWord hits = mine[0] & lead & bits_from<aligned>(theirs, m.shift);
-        if (m.last_word != 0) {
-            for (std::size_t word = 1; word < m.last_word; ++word) {
-                hits |= mine[word] & bits_from<aligned>(theirs + word, m.shift);
+    for (Uint32 row = m.rows; row != 0; --row, mine += m.my_stride, theirs += m.their_stride) {
+        MaskWord hits = mine[0] & lead & bits_from<aligned>(theirs, shift);
+        if (last_word != 0) {
+            for (std::size_t word = 1; word < last_word; ++word) {
+                hits |= mine[word] & bits_from<aligned>(theirs + word, shift);
             }
-            hits |=
-                mine[m.last_word] & m.last_edge & bits_from<aligned>(theirs + m.last_word, m.shift);
+            hits |= mine[last_word] & last_edge & bits_from<aligned>(theirs + last_word, shift);
         }
         if (hits != 0) {
             return true;
