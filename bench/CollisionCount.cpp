@@ -8,7 +8,7 @@
 // fully with no hit, at BPP bits per pixel on SDL's dummy video driver, drawn
 // once first when DRAWN is 1. The instructions of TEST per call are the count
 // of a run with CALLS calls less that of a run with none, over CALLS.
-// scripts/count-arm runs it under qemu-arm.
+// `scripts/count-arm collision` runs it under qemu-arm.
 #include <SDL/SDL.h>
 
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The game as the frame benchmarks play it (frame_bench, and frame_count,
-// which scripts/frame-instructions runs under an emulator): started at 16
+// which `scripts/count-arm frame` runs under an emulator): started at 16
 // bits per pixel, the device's depth, on SDL's dummy video driver, and
 // played with the player's bat going up and down its whole range, as a held
 // button moves it.
