@@ -1,580 +1,581 @@
-// The cost of pp_collision, set against the two costs it cannot avoid: the
-// locks of the two frames and a scan of the overlap; and the cost of
-// mask_collision, set against pp_collision and against reading the two
-// masks once.
+// The collision tests set against their floors, over the memory layouts and
+// the drawings they meet:
 //
-// Two keyed 256 x 256 frames, complementary checkerboards, overlap fully with
-// no hit, so that the whole rectangle is scanned. SDL run-length encodes a
-// keyed frame at its first blit; from then on a lock decodes it and the unlock
-// encodes it again. So each case runs on frames never drawn (the locks nearly
-// free, the scan is the cost) and on frames drawn once (the locks are the
-// floor). At 16 and 32 bits per pixel, on SDL's dummy video driver:
-//   pp_collision  the test itself;
-//   lock_pair     the two locks and two unlocks of the same frames alone;
-//   scan_floor    a plain loop over the same pixels copied to ordinary memory,
-//                 always built at -O3 (ScanFloor.cpp);
-//   memcmp_floor  memcmp row by row over as many bytes as the frames hold,
-//                 two equal copies, so that it reads them to the end;
-//   mask_collision the test on the frames' masks;
-//   mask_floor    a plain loop that reads the words of two such masks once,
-//                 packed here from the same pixels (ScanFloor.cpp);
-//   game, game_mask  the game's case, the ball against a bat, both drawn:
-//                 pp_collision and mask_collision.
-// The machine is shared and its speed swings by a factor of two and more from
-// one second to the next, and the load of others only ever adds time: each
-// benchmark runs many short repetitions, all shuffled together, and its
-// fastest repetition ("_min") stands for it. The ratios
-// pp_collision / (lock_pair + scan_floor) printed at the end use those.
-// clang leaves the floor's loop scalar even at -O3, so scripts/bench sets
-// every build against the floor of its GCC -O3 build.
-#include <benchmark/benchmark.h>
-
+//   pp / memcmp   pp_collision on frames never drawn, against memcmp row by
+//                 row over as many bytes at the same alignments (two equal
+//                 copies, so that it reads them to the end): the C library's
+//                 fastest reading of the bytes. The frames' rows are laid
+//                 out at each pair of offsets of `layouts` from a 64-byte
+//                 boundary (both sides' rows alike, the pitch a multiple of
+//                 64), so that the figure does not rest on where malloc puts
+//                 a frame.
+//   mask / floor  mask_collision against a plain loop that ANDs the words of
+//                 two masks packed from the same pixels, each word read once,
+//                 for every relative bit shift of the two masks (their frame
+//                 placed that many columns left of mine).
+//   pp / mask     pp_collision against mask_collision on the same frames,
+//                 drawn once (SDL run-length encodes a keyed frame at its
+//                 first blit; from then on each lock decodes it): 256 x 256,
+//                 and the game's case, its ball against a bat.
+//
+// Drawings: complementary checkerboards, left and right halves, and sparse
+// dots on rows apart, each pair with no hit, so that the whole overlap is
+// read; the game's case hits. At 16 and 32 bits per pixel, on SDL's dummy
+// video driver. The machine is shared and others' load only ever adds time:
+// each time is the fastest of many short batches, the test's and its floor's
+// interleaved, and each case is measured in three runs. For each figure the
+// program prints the minimum, the median and the worst ratio over the cases
+// and runs, naming the worst, and the absolute times of the first case.
+//
+//   collision_bench [--runs=N] [--batches=N] [--cases]   (3 runs of 15 batches)
 #include <SDL/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "KzSprite.h"
 #include "Pixels.h"
-#include "TemporaryFolder.h"
 #include "ScanFloor.h"
+#include "TemporaryFolder.h"
 
 namespace {
 
 const int frame_size = 256;
+// Their frames are this much wider, so that the overlap keeps frame_size
+// columns at every relative shift of the masks.
+const int widest_shift = 64;
 
-// Shows the frame a sprite is showing; the benchmark locks it itself.
+// Shows the frame a sprite is showing, or another surface in its place.
 class BenchSprite : public KzSprite {
 public:
     using KzSprite::KzSprite;
     SDL_Surface* frame() const { return current_surface; }
+    void show(SDL_Surface* surface) { current_surface = surface; }
 };
 
 using Sprite = std::unique_ptr<BenchSprite>;
 
-// Where the checkerboards are written, in a folder that main() makes.
-struct Pictures {
-    std::string even;  // opaque where x + y is even
-    std::string odd;   // opaque where x + y is odd
+// --- Timing -----------------------------------------------------------------------
+
+// What the timed calls return, so that none is left out.
+volatile long sink = 0;
+
+struct Settings {
+    int runs = 3;
+    int batches = 15;
+    bool cases = false;  // print every case's times as it is measured
 };
 
-Pictures& pictures()
+// Whether every case's times are printed (--cases).
+bool& print_cases()
 {
-    static Pictures instance;
-    return instance;
+    static bool print = false;
+    return print;
 }
 
-bool write_checkerboard(const std::string& path, int parity)
+// The calls of one batch: as many as take at least 100 us, so that the
+// clock's own cost and resolution do not count.
+long calls_for(const std::function<bool()>& call)
 {
-    return fixtures::try_write_bmp(path, frame_size, frame_size, [parity](int x, int y) {
-        const Uint8 value = (x + y) % 2 == parity ? 255 : 0;  // white or the black key
-        return fixtures::Rgb{value, value, value};
-    });
-}
-
-bool write_pictures(const fixtures::TemporaryFolder& folder)
-{
-    Pictures& p = pictures();
-    p.even = folder.file("even.bmp");
-    p.odd = folder.file("odd.bmp");
-    return write_checkerboard(p.even, 0) && write_checkerboard(p.odd, 1);
-}
-
-bool set_depth(benchmark::State& state, int bpp)
-{
-    SDL_Surface* screen = SDL_SetVideoMode(320, 240, bpp, 0);
-    if (screen == nullptr || screen->format->BitsPerPixel != bpp) {
-        state.SkipWithError("no video mode at that depth");
-        return false;
+    using Clock = std::chrono::steady_clock;
+    for (long calls = 1;; calls *= 2) {
+        const auto start = Clock::now();
+        for (long i = 0; i < calls; ++i) {
+            sink = sink + call();
+        }
+        if (Clock::now() - start >= std::chrono::microseconds(100) || calls >= (1L << 24)) {
+            return calls;
+        }
     }
-    return true;
 }
 
-Sprite load(const std::string& path, float x, float y)
+// The fastest time of one call of each of two functions in ns, over batches
+// of the one and the other in turn.
+struct Pair {
+    double test;
+    double floor;
+};
+
+Pair fastest_pair(const std::function<bool()>& test, const std::function<bool()>& floor,
+                  int batches)
 {
+    using Clock = std::chrono::steady_clock;
+    const long test_calls = calls_for(test);
+    const long floor_calls = calls_for(floor);
+    const auto batch = [](const std::function<bool()>& call, long calls) {
+        const auto start = Clock::now();
+        for (long i = 0; i < calls; ++i) {
+            sink = sink + call();
+        }
+        const std::chrono::duration<double, std::nano> spent = Clock::now() - start;
+        return spent.count() / static_cast<double>(calls);
+    };
+    Pair best{1e300, 1e300};
+    for (int i = 0; i < batches; ++i) {
+        best.test = std::min(best.test, batch(test, test_calls));
+        best.floor = std::min(best.floor, batch(floor, floor_calls));
+    }
+    return best;
+}
+
+// The ratios of one figure at one depth, with the case of each.
+class Figure {
+public:
+    Figure(std::string label, std::string target)
+        : name(std::move(label)),
+          goal(std::move(target))
+    {
+    }
+
+    void add(const std::string& where, const Pair& times)
+    {
+        if (cases.empty()) {
+            first = times;
+            first_case = where;
+        }
+        cases.push_back(Case{times.test / times.floor, where});
+        if (print_cases()) {
+            std::printf("    %-28s %-26s %9.3f us %9.3f us %8.2f\n", name.c_str(), where.c_str(),
+                        times.test / 1000, times.floor / 1000, times.test / times.floor);
+        }
+    }
+
+    // min, median, worst (the largest ratio, or the smallest where the
+    // target is a lower bound), with the worst case named, and the times of
+    // the first case.
+    void print(int bpp) const
+    {
+        if (cases.empty()) {
+            return;
+        }
+        std::vector<Case> sorted = cases;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const Case& a, const Case& b) { return a.ratio < b.ratio; });
+        const bool lower_bound = goal.rfind(">=", 0) == 0;
+        const Case& worst = lower_bound ? sorted.front() : sorted.back();
+        std::printf("  %2d bpp  %-28s min %8.2f  median %8.2f  worst %8.2f  (target %s)  "
+                    "worst at %s\n",
+                    bpp, name.c_str(), sorted.front().ratio, sorted[sorted.size() / 2].ratio,
+                    worst.ratio, goal.c_str(), worst.where.c_str());
+        std::printf("  %2d bpp  %-28s %zu cases; %s: %.3f us against %.3f us\n", bpp, "",
+                    sorted.size(), first_case.c_str(), first.test / 1000, first.floor / 1000);
+    }
+
+    // The ratios of the cases whose name starts with `prefix`: min, median
+    // and worst, for the table of one layout.
+    void print_part(int bpp, const std::string& prefix) const
+    {
+        std::vector<double> ratios;
+        for (const Case& c : cases) {
+            if (c.where.rfind(prefix, 0) == 0) {
+                ratios.push_back(c.ratio);
+            }
+        }
+        if (ratios.empty()) {
+            return;
+        }
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("  %2d bpp  %-28s %-14s min %6.2f  median %6.2f  worst %6.2f\n", bpp,
+                    name.c_str(), prefix.c_str(), ratios.front(), ratios[ratios.size() / 2],
+                    ratios.back());
+    }
+
+private:
+    struct Case {
+        double ratio;
+        std::string where;
+    };
+    std::string name;
+    std::string goal;
+    std::vector<Case> cases;
+    Pair first{0, 0};
+    std::string first_case;
+};
+
+// --- Drawings -------------------------------------------------------------------
+
+// A drawing: whether the pixel (x, y) of my frame, or of theirs, is opaque.
+// Their frame lies `shift` columns left of mine; phase is shift % 2, the
+// only part of the shift that a drawing may depend on.
+struct Drawing {
+    const char* name;
+    bool (*mine)(int x, int y);
+    bool (*theirs)(int x, int y, int phase);
+};
+
+const Drawing drawings[] = {
+    {"checkerboard", [](int x, int y) { return (x + y) % 2 == 0; },
+     [](int x, int y, int phase) { return (x + y + phase) % 2 == 1; }},
+    // Their opaque half starts past every column that mine reaches.
+    {"halves", [](int x, int) { return x < frame_size / 2; },
+     [](int x, int, int) { return x >= frame_size / 2 + widest_shift; }},
+    {"sparse", [](int x, int y) { return x % 8 == 0 && y % 8 == 0; },
+     [](int x, int y, int) { return x % 8 == 0 && y % 8 == 4; }},
+};
+
+// The folder of the drawings' pictures, which main() makes.
+std::string& picture_folder()
+{
+    static std::string folder;
+    return folder;
+}
+
+// Writes one side of a drawing (white where opaque, the black key elsewhere)
+// and loads it as a keyed sprite at (x, 0); null when that fails.
+Sprite drawn_sprite(const std::string& name, int width, const std::function<bool(int, int)>& opaque,
+                    float x)
+{
+    const std::string path = picture_folder() + "/" + name + ".bmp";
+    const bool written =
+        fixtures::try_write_bmp(path, width, frame_size, [&opaque](int px, int py) {
+            const Uint8 value = opaque(px, py) ? 255 : 0;
+            return fixtures::Rgb{value, value, value};
+        });
+    if (!written) {
+        return nullptr;
+    }
     Sprite sprite = std::make_unique<BenchSprite>(path.c_str(), 1);
+    std::remove(path.c_str());
+    if (!sprite->is_loaded()) {
+        return nullptr;
+    }
     sprite->set_transparent_colour(0, 0, 0);
     sprite->x = x;
-    sprite->y = y;
+    sprite->y = 0;
     return sprite;
 }
 
-// The two checkerboards on top of each other.
-struct Boards {
+// My frame and their two frames (one for each phase) of a drawing, at the
+// display's depth, never drawn; theirs lie under mine until moved.
+struct Frames {
     Sprite mine;
-    Sprite theirs;
+    Sprite theirs[2];
 
-    bool ready() const { return mine->is_loaded() && theirs->is_loaded(); }
+    bool loaded() const { return mine && theirs[0] && theirs[1]; }
 
-    // One blit each, which leaves both frames run-length encoded.
-    void draw()
+    // Their frame for a shift, placed `shift` columns left of mine.
+    BenchSprite& theirs_at(int shift)
     {
-        mine->draw();
-        theirs->draw();
+        BenchSprite& sprite = *theirs[shift % 2];
+        sprite.x = mine->x - static_cast<float>(shift);
+        return sprite;
     }
 };
 
-Boards boards()
+const float my_left = static_cast<float>(widest_shift);
+
+Frames frames_of(const Drawing& drawing)
 {
-    return Boards{load(pictures().even, 0, 0), load(pictures().odd, 0, 0)};
+    Frames f;
+    f.mine = drawn_sprite("mine", frame_size, drawing.mine, my_left);
+    for (int phase = 0; phase < 2; ++phase) {
+        f.theirs[phase] = drawn_sprite(
+            "theirs", frame_size + widest_shift,
+            [&drawing, phase](int x, int y) { return drawing.theirs(x, y, phase); }, my_left);
+    }
+    return f;
 }
 
-// The depth and the boards of a benchmark whose arguments are the depth and
-// whether the boards are drawn; false (the run marked skipped) when either
-// cannot be had. Ends with one untimed pp_collision, which also checks that
-// the boards do not collide: where SDL's buffers land in the first round of
-// locks changes the cost of every later round of drawn frames, so every
-// benchmark starts after that round.
-bool set_up(benchmark::State& state, Boards& b, bool drawn)
+// --- Layouts ----------------------------------------------------------------------
+
+// Where the first pixel of each side's rows lies past a 64-byte boundary.
+struct Layout {
+    std::size_t mine;
+    std::size_t theirs;
+};
+
+// Every pair of 0, 16, 32 and 48 bytes, then rows an odd number of pixels
+// off those boundaries (`pixel` bytes, one pixel, past them).
+std::vector<Layout> layouts(std::size_t pixel)
 {
-    if (!set_depth(state, static_cast<int>(state.range(0)))) {
+    std::vector<Layout> all;
+    for (std::size_t mine = 0; mine < 64; mine += 16) {
+        for (std::size_t theirs = 0; theirs < 64; theirs += 16) {
+            all.push_back(Layout{mine, theirs});
+        }
+    }
+    all.push_back(Layout{pixel, 0});
+    all.push_back(Layout{0, pixel});
+    all.push_back(Layout{16 + pixel, 16 + pixel});
+    all.push_back(Layout{48 + pixel, 32});
+    all.push_back(Layout{32 + 3 * pixel, 48 + pixel});
+    return all;
+}
+
+std::string name_of(const Layout& layout)
+{
+    return std::to_string(layout.mine) + "/" + std::to_string(layout.theirs);
+}
+
+// A copy of a frame's pixels whose rows start `offset` bytes past a 64-byte
+// boundary and lie a multiple of 64 bytes apart, as a surface of the frame's
+// format that owns no pixels: no lock of it decodes anything.
+class PlacedFrame {
+public:
+    PlacedFrame(SDL_Surface* frame, std::size_t offset)
+    {
+        const std::size_t row_bytes =
+            static_cast<std::size_t>(frame->w) * frame->format->BytesPerPixel;
+        pitch = (row_bytes + 63) / 64 * 64;
+        storage.reset(static_cast<Uint8*>(
+            std::aligned_alloc(64, pitch * static_cast<std::size_t>(frame->h) + 64)));
+        Uint8* pixels = storage.get() + offset;
+        SDL_LockSurface(frame);
+        for (int y = 0; y < frame->h; ++y) {
+            std::memcpy(pixels + static_cast<std::size_t>(y) * pitch,
+                        static_cast<const Uint8*>(frame->pixels) + y * frame->pitch, row_bytes);
+        }
+        SDL_UnlockSurface(frame);
+        const SDL_PixelFormat* format = frame->format;
+        surface = SDL_CreateRGBSurfaceFrom(pixels, frame->w, frame->h, format->BitsPerPixel,
+                                           static_cast<int>(pitch), format->Rmask, format->Gmask,
+                                           format->Bmask, format->Amask);
+    }
+    ~PlacedFrame() { SDL_FreeSurface(surface); }
+    PlacedFrame(const PlacedFrame&) = delete;
+    PlacedFrame& operator=(const PlacedFrame&) = delete;
+
+    SDL_Surface* surface = nullptr;
+    std::size_t pitch = 0;
+    const Uint8* pixels() const { return static_cast<const Uint8*>(surface->pixels); }
+
+private:
+    struct Free {
+        void operator()(Uint8* memory) const { std::free(memory); }
+    };
+    std::unique_ptr<Uint8, Free> storage;
+};
+
+// --- The figures ------------------------------------------------------------------
+
+// pp_collision on frames never drawn, their rows laid out at `layout`, and
+// memcmp over my rows and an equal copy of them laid out as theirs.
+Pair pp_against_memcmp(Frames& f, const Layout& layout, int batches)
+{
+    BenchSprite& mine = *f.mine;
+    BenchSprite& theirs = f.theirs_at(0);
+    SDL_Surface* my_frame = mine.frame();
+    SDL_Surface* their_frame = theirs.frame();
+    const PlacedFrame my_copy(my_frame, layout.mine);
+    const PlacedFrame their_copy(their_frame, layout.theirs);
+    const PlacedFrame again(my_frame, layout.theirs);
+    mine.show(my_copy.surface);
+    theirs.show(their_copy.surface);
+    const std::size_t row_bytes =
+        static_cast<std::size_t>(my_frame->w) * my_frame->format->BytesPerPixel;
+    const Pair times =
+        fastest_pair([&mine, &theirs] { return mine.pp_collision(&theirs); },
+                     [&] {
+                         return memcmp_floor(my_copy.pixels(), again.pixels(), my_copy.pitch,
+                                             row_bytes, static_cast<std::size_t>(my_frame->h));
+                     },
+                     batches);
+    const bool hit = mine.pp_collision(&theirs);
+    mine.show(my_frame);
+    theirs.show(their_frame);
+    if (hit) {
+        std::fprintf(stderr, "collision_bench: the frames collide at %s\n",
+                     name_of(layout).c_str());
+        std::exit(1);
+    }
+    return times;
+}
+
+// Bits of a frame's pixels that are not the key, `columns` from `first` of
+// each row, packed into words row after row.
+std::vector<std::uintptr_t> packed_bits(SDL_Surface* frame, Uint32 key, int first, int columns,
+                                        std::size_t words)
+{
+    constexpr int word_bits = static_cast<int>(sizeof(std::uintptr_t) * 8);
+    std::vector<std::uintptr_t> bits(words * static_cast<std::size_t>(frame->h), 0);
+    SDL_LockSurface(frame);
+    for (int y = 0; y < frame->h; ++y) {
+        for (int column = 0; column < columns; ++column) {
+            if (fixtures::pixel_value(frame, first + column, y) != key) {
+                bits[static_cast<std::size_t>(y) * words +
+                     static_cast<std::size_t>(column / word_bits)] |= std::uintptr_t(1)
+                                                                      << (column % word_bits);
+            }
+        }
+    }
+    SDL_UnlockSurface(frame);
+    return bits;
+}
+
+// mask_collision with their frame `shift` columns left of mine, and the
+// AND of the words of both masks of the overlap, aligned.
+Pair mask_against_floor(Frames& f, int shift, int batches)
+{
+    BenchSprite& mine = *f.mine;
+    BenchSprite& theirs = f.theirs_at(shift);
+    const std::size_t words =
+        (frame_size + sizeof(std::uintptr_t) * 8 - 1) / (sizeof(std::uintptr_t) * 8);
+    const Uint32 key = SDL_MapRGB(mine.frame()->format, 0, 0, 0);
+    const std::vector<std::uintptr_t> my_bits =
+        packed_bits(mine.frame(), key, 0, frame_size, words);
+    const std::vector<std::uintptr_t> their_bits =
+        packed_bits(theirs.frame(), key, shift, frame_size, words);
+    if (mine.mask_collision(&theirs) || !mine.bb_collision(&theirs)) {
+        std::fprintf(stderr, "collision_bench: the masks meet at shift %d\n", shift);
+        std::exit(1);
+    }
+    return fastest_pair([&mine, &theirs] { return mine.mask_collision(&theirs); },
+                        [&] {
+                            return mask_floor(my_bits.data(), their_bits.data(), words,
+                                              static_cast<std::size_t>(frame_size));
+                        },
+                        batches);
+}
+
+// pp_collision against mask_collision on drawn frames under each other.
+Pair pp_against_mask(BenchSprite& mine, BenchSprite& theirs, int batches)
+{
+    mine.draw();
+    theirs.draw();
+    return fastest_pair([&mine, &theirs] { return mine.pp_collision(&theirs); },
+                        [&mine, &theirs] { return mine.mask_collision(&theirs); }, batches);
+}
+
+// The ball against the face of a bat, both drawn, as the game tests them.
+bool game_case(Figure& figure, int batches)
+{
+    const std::string assets = TOVO_ASSET_DIR;
+    BenchSprite bat((assets + "/bat.bmp").c_str(), 1);
+    BenchSprite ball((assets + "/ball.bmp").c_str(), 1);
+    if (!bat.is_loaded() || !ball.is_loaded()) {
+        std::fprintf(stderr, "collision_bench: the game's pictures did not load from %s\n",
+                     assets.c_str());
         return false;
     }
-    b = boards();
-    if (!b.ready()) {
-        state.SkipWithError("the checkerboards did not load");
+    for (BenchSprite* sprite : {&bat, &ball}) {
+        sprite->set_transparent_colour(0, 0, 0);
+    }
+    bat.x = 280;
+    bat.y = 100;
+    ball.x = 276;
+    ball.y = 110;
+    bat.map_world_to_screen();
+    ball.map_world_to_screen();
+    if (!bat.pp_collision(&ball)) {
+        std::fprintf(stderr, "collision_bench: the ball does not touch the bat\n");
         return false;
     }
-    if (drawn) {
-        b.draw();
-    }
-    if (b.mine->pp_collision(b.theirs.get())) {
-        state.SkipWithError("the checkerboards collide");
-        return false;
-    }
+    figure.add("ball on bat", pp_against_mask(bat, ball, batches));
     return true;
 }
 
-// The locks and unlocks that pp_collision makes, in its order.
-void lock_round(SDL_Surface* mine, SDL_Surface* theirs)
+int run_depth(int bpp, const Settings& settings)
 {
-    SDL_LockSurface(mine);
-    SDL_LockSurface(theirs);
-    benchmark::DoNotOptimize(mine->pixels);
-    benchmark::DoNotOptimize(theirs->pixels);
-    SDL_UnlockSurface(mine);
-    SDL_UnlockSurface(theirs);
-}
-
-// A frame's pixels copied to ordinary memory, row after row with no padding.
-template <typename Pixel>
-std::vector<Pixel> copy(SDL_Surface* frame)
-{
-    const size_t row_length = static_cast<size_t>(frame->w);
-    std::vector<Pixel> pixels(row_length * static_cast<size_t>(frame->h));
-    SDL_LockSurface(frame);
-    for (int y = 0; y < frame->h; ++y) {
-        std::memcpy(&pixels[static_cast<size_t>(y) * row_length],
-                    static_cast<const Uint8*>(frame->pixels) + y * frame->pitch,
-                    row_length * sizeof(Pixel));
+    SDL_Surface* screen = SDL_SetVideoMode(320, 240, bpp, 0);
+    if (screen == nullptr || screen->format->BitsPerPixel != bpp) {
+        std::fprintf(stderr, "collision_bench: no video mode at %d bpp\n", bpp);
+        return 1;
     }
-    SDL_UnlockSurface(frame);
-    return pixels;
-}
-
-// The key of the checkerboards in the display's format.
-template <typename Pixel>
-Pixel black_key()
-{
-    return static_cast<Pixel>(SDL_MapRGB(SDL_GetVideoSurface()->format, 0, 0, 0));
-}
-
-// The scan floor: both frames' pixels copied to ordinary memory and scanned
-// by the plain loop of ScanFloor.cpp. The size is known only at run time, as
-// it is to pp_collision.
-template <typename Pixel>
-class Floor {
-public:
-    explicit Floor(const Boards& b)
-        : mine(copy<Pixel>(b.mine->frame())),
-          theirs(copy<Pixel>(b.theirs->frame())),
-          key(black_key<Pixel>()),
-          width(b.mine->get_width()),
-          height(b.mine->get_height())
-    {
-        benchmark::DoNotOptimize(width);
-        benchmark::DoNotOptimize(height);
-    }
-
-    bool scan() const { return scan_floor(mine.data(), theirs.data(), key, width, height); }
-
-private:
-    std::vector<Pixel> mine;
-    std::vector<Pixel> theirs;
-    Pixel key;
-    int width;
-    int height;
-};
-
-// The memcmp floor: two equal copies of one frame's pixels, compared row by
-// row, so that every byte of both is read.
-template <typename Pixel>
-class MemcmpFloor {
-public:
-    explicit MemcmpFloor(const Boards& b)
-        : mine(copy<Pixel>(b.mine->frame())),
-          again(mine),
-          row_bytes(static_cast<size_t>(b.mine->get_width()) * sizeof(Pixel)),
-          rows(static_cast<size_t>(b.mine->get_height()))
-    {
-        benchmark::DoNotOptimize(row_bytes);
-        benchmark::DoNotOptimize(rows);
-    }
-
-    bool scan() const
-    {
-        return memcmp_floor(reinterpret_cast<const Uint8*>(mine.data()),
-                            reinterpret_cast<const Uint8*>(again.data()), row_bytes, rows);
-    }
-
-private:
-    std::vector<Pixel> mine;
-    std::vector<Pixel> again;
-    size_t row_bytes;
-    size_t rows;
-};
-
-// The mask floor: a bit for every pixel of each frame that is not the key,
-// packed into machine words row after row, and read once by the plain loop of
-// ScanFloor.cpp.
-template <typename Pixel>
-class MaskFloor {
-public:
-    explicit MaskFloor(const Boards& b)
-        : words(words_for(b.mine->get_width())),
-          rows(static_cast<size_t>(b.mine->get_height())),
-          mine(pack(b.mine->frame())),
-          theirs(pack(b.theirs->frame()))
-    {
-        benchmark::DoNotOptimize(words);
-        benchmark::DoNotOptimize(rows);
-    }
-
-    bool scan() const { return mask_floor(mine.data(), theirs.data(), words, rows); }
-
-private:
-    static constexpr size_t word_bits = sizeof(std::uintptr_t) * 8;
-
-    static size_t words_for(int width)
-    {
-        return (static_cast<size_t>(width) + word_bits - 1) / word_bits;
-    }
-
-    std::vector<std::uintptr_t> pack(SDL_Surface* frame) const
-    {
-        const std::vector<Pixel> pixels = copy<Pixel>(frame);
-        const size_t width = static_cast<size_t>(frame->w);
-        const Pixel key = black_key<Pixel>();
-        std::vector<std::uintptr_t> bits(words * rows, 0);
-        for (size_t row = 0; row < rows; ++row) {
-            for (size_t column = 0; column < width; ++column) {
-                if (pixels[row * width + column] != key) {
-                    bits[row * words + column / word_bits] |= std::uintptr_t(1)
-                                                              << (column % word_bits);
-                }
+    const std::size_t pixel = static_cast<std::size_t>(bpp / 8);
+    Figure memcmp_figure("pp never drawn / memcmp", "<= 1.3");
+    Figure mask_figure("mask / AND of words", "<= 1.2");
+    Figure drawn_figure("pp / mask, drawn, 256 x 256", ">= 1000");
+    Figure game_figure("pp / mask, the game's case", ">= 20");
+    for (const Drawing& drawing : drawings) {
+        Frames f = frames_of(drawing);
+        if (!f.loaded()) {
+            std::fprintf(stderr, "collision_bench: the %s frames did not load: %s\n", drawing.name,
+                         SDL_GetError());
+            return 1;
+        }
+        for (int run = 0; run < settings.runs; ++run) {
+            for (const Layout& layout : layouts(pixel)) {
+                memcmp_figure.add(name_of(layout) + " " + drawing.name,
+                                  pp_against_memcmp(f, layout, settings.batches));
+            }
+            for (int shift = 0; shift < widest_shift; ++shift) {
+                mask_figure.add("shift " + std::to_string(shift) + " " + drawing.name,
+                                mask_against_floor(f, shift, settings.batches));
             }
         }
-        return bits;
     }
-
-    size_t words;
-    size_t rows;
-    std::vector<std::uintptr_t> mine;
-    std::vector<std::uintptr_t> theirs;
-};
-
-void pp_collision(benchmark::State& state)
-{
-    Boards b;
-    if (!set_up(state, b, state.range(1) != 0)) {
-        return;
-    }
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(b.mine->pp_collision(b.theirs.get()));
-    }
-}
-
-void lock_pair(benchmark::State& state)
-{
-    Boards b;
-    if (!set_up(state, b, state.range(1) != 0)) {
-        return;
-    }
-    SDL_Surface* mine = b.mine->frame();
-    SDL_Surface* theirs = b.theirs->frame();
-    for (auto _ : state) {
-        lock_round(mine, theirs);
-    }
-}
-
-void mask_collision(benchmark::State& state)
-{
-    Boards b;
-    if (!set_up(state, b, state.range(1) != 0)) {
-        return;
-    }
-    if (b.mine->mask_collision(b.theirs.get())) {
-        state.SkipWithError("the checkerboards' masks meet");
-        return;
-    }
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(b.mine->mask_collision(b.theirs.get()));
-    }
-}
-
-// Runs one of the floors above, made from the never drawn boards at the
-// benchmark's depth.
-template <template <typename> class FloorOf>
-void run_floor(benchmark::State& state)
-{
-    Boards b;
-    if (!set_up(state, b, false)) {
-        return;
-    }
-    const auto run = [&state](const auto& floor) {
-        for (auto _ : state) {
-            benchmark::DoNotOptimize(floor.scan());
-            benchmark::ClobberMemory();
+    // Drawn last: a frame once drawn stays run-length encoded.
+    for (const Drawing& drawing : drawings) {
+        Frames f = frames_of(drawing);
+        if (!f.loaded()) {
+            return 1;
         }
-    };
-    if (state.range(0) == 16) {
-        run(FloorOf<Uint16>(b));
-    } else {
-        run(FloorOf<Uint32>(b));
-    }
-}
-
-void scan_floor(benchmark::State& state)
-{
-    run_floor<Floor>(state);
-}
-
-void memcmp_floor(benchmark::State& state)
-{
-    run_floor<MemcmpFloor>(state);
-}
-
-void mask_floor(benchmark::State& state)
-{
-    run_floor<MaskFloor>(state);
-}
-
-// The bat with the ball against its face, both drawn: the test the game runs
-// whenever the ball reaches a bat, by the test named.
-void run_game(benchmark::State& state, bool (KzSprite::*test)(KzSprite*))
-{
-    if (!set_depth(state, static_cast<int>(state.range(0)))) {
-        return;
-    }
-    const std::string assets = TOVO_ASSET_DIR;
-    Sprite bat = load(assets + "/bat.bmp", 280, 100);
-    Sprite ball = load(assets + "/ball.bmp", 276, 110);
-    if (!bat->is_loaded() || !ball->is_loaded()) {
-        state.SkipWithError("the game's pictures did not load");
-        return;
-    }
-    bat->map_world_to_screen();
-    ball->map_world_to_screen();
-    bat->draw();
-    ball->draw();
-    if (!((*bat).*test)(ball.get())) {
-        state.SkipWithError("the ball does not touch the bat");
-        return;
-    }
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(((*bat).*test)(ball.get()));
-    }
-}
-
-void game(benchmark::State& state)
-{
-    run_game(state, &KzSprite::pp_collision);
-}
-
-void game_mask(benchmark::State& state)
-{
-    run_game(state, &KzSprite::mask_collision);
-}
-
-// The best estimate of a benchmark's own cost on a shared machine.
-double fastest(const std::vector<double>& times)
-{
-    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
-}
-
-void depths_and_drawing(benchmark::internal::Benchmark* b)
-{
-    b->ArgNames({"bpp", "drawn"});
-    for (const int bpp : {16, 32}) {
-        for (const int drawn : {0, 1}) {
-            b->Args({bpp, drawn});
+        for (int run = 0; run < settings.runs; ++run) {
+            drawn_figure.add(drawing.name,
+                             pp_against_mask(*f.mine, f.theirs_at(0), settings.batches));
         }
     }
+    for (int run = 0; run < settings.runs; ++run) {
+        if (!game_case(game_figure, settings.batches)) {
+            return 1;
+        }
+    }
+    std::printf("\nBy layout (my rows / their rows, bytes past a 64-byte boundary), over the "
+                "drawings and runs:\n");
+    for (const Layout& layout : layouts(pixel)) {
+        memcmp_figure.print_part(bpp, name_of(layout) + " ");
+    }
+    std::printf("\nRatios, over every case and run (target: the figure's goal):\n");
+    memcmp_figure.print(bpp);
+    mask_figure.print(bpp);
+    drawn_figure.print(bpp);
+    game_figure.print(bpp);
+    std::fflush(stdout);
+    return 0;
 }
 
-void depths(benchmark::internal::Benchmark* b)
+bool parse(int argc, char** argv, Settings& settings)
 {
-    b->ArgName("bpp")->Arg(16)->Arg(32);
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--runs=", 0) == 0) {
+            settings.runs = std::atoi(argument.c_str() + 7);
+        } else if (argument.rfind("--batches=", 0) == 0) {
+            settings.batches = std::atoi(argument.c_str() + 10);
+        } else if (argument == "--cases") {
+            settings.cases = true;
+        } else {
+            return false;
+        }
+    }
+    return settings.runs > 0 && settings.batches > 0;
 }
-
-BENCHMARK(pp_collision)
-    ->Apply(depths_and_drawing)
-    ->ComputeStatistics("min", fastest)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(lock_pair)
-    ->Apply(depths_and_drawing)
-    ->ComputeStatistics("min", fastest)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(scan_floor)
-    ->Apply(depths)
-    ->ComputeStatistics("min", fastest)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(memcmp_floor)
-    ->Apply(depths)
-    ->ComputeStatistics("min", fastest)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(mask_collision)
-    ->Apply(depths_and_drawing)
-    ->ComputeStatistics("min", fastest)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(mask_floor)
-    ->Apply(depths)
-    ->ComputeStatistics("min", fastest)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(game)->Apply(depths)->ComputeStatistics("min", fastest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(game_mask)
-    ->Apply(depths)
-    ->ComputeStatistics("min", fastest)
-    ->Unit(benchmark::kMicrosecond);
-
-// The console report, followed by the ratios pp_collision / (lock_pair +
-// scan_floor) of the fastest repetitions, against their targets.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "min") {
-                fastest_times[run.run_name.str()] = run.GetAdjustedCPUTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void print_ratios() const
-    {
-        std::printf("\npp_collision / (lock_pair + scan_floor), fastest runs:\n");
-        for (const int bpp : {16, 32}) {
-            for (const int drawn : {0, 1}) {
-                const std::string args =
-                    "/bpp:" + std::to_string(bpp) + "/drawn:" + std::to_string(drawn);
-                const double test = time("pp_collision" + args);
-                const double locks = time("lock_pair" + args);
-                const double floor = time("scan_floor/bpp:" + std::to_string(bpp));
-                if (test < 0 || locks < 0 || floor < 0) {
-                    continue;
-                }
-                const std::string label =
-                    std::to_string(bpp) + " bpp, " + (drawn ? "drawn:" : "never drawn:");
-                std::printf("  %-21s %.2f  (target <= %.2f)\n", label.c_str(),
-                            test / (locks + floor), drawn ? 1.15 : 1.5);
-            }
-        }
-        const Ratio ratios[] = {
-            {"pp_collision / mask_collision, drawn", "pp_collision", "mask_collision", "/drawn:1",
-             ">=", 1000},
-            {"mask_collision / mask_floor, drawn", "mask_collision", "mask_floor", "/drawn:1",
-             "<=", 2},
-            {"game / game_mask", "game", "game_mask", "", ">=", 20},
-            {"pp_collision / memcmp_floor, never drawn", "pp_collision", "memcmp_floor", "/drawn:0",
-             "<=", 1.3},
-        };
-        std::printf("\n%-42s %9s %9s\n", "Ratios of the fastest runs:", "16 bpp", "32 bpp");
-        for (const Ratio& ratio : ratios) {
-            std::printf("  %-40s", ratio.label);
-            for (const int bpp : {16, 32}) {
-                const std::string depth = "/bpp:" + std::to_string(bpp);
-                const double top = time(ratio.numerator + depth + ratio.drawn);
-                const double bottom = time(ratio.denominator + depth +
-                                           (has_drawing(ratio.denominator) ? ratio.drawn : ""));
-                if (top < 0 || bottom <= 0) {
-                    std::printf(" %9s", "-");
-                } else {
-                    std::printf(" %9.2f", top / bottom);
-                }
-            }
-            std::printf("  (target %s %g)\n", ratio.comparison, ratio.target);
-        }
-    }
-
-private:
-    // numerator / denominator, each at a depth, with the drawing named by
-    // `drawn` where the benchmark has that argument.
-    struct Ratio {
-        const char* label;
-        std::string numerator;
-        std::string denominator;
-        const char* drawn;
-        const char* comparison;
-        double target;
-    };
-
-    // Whether a benchmark's arguments say whether the frames are drawn.
-    static bool has_drawing(const std::string& name)
-    {
-        return name == "pp_collision" || name == "mask_collision" || name == "lock_pair";
-    }
-
-    double time(const std::string& name) const
-    {
-        const auto found = fastest_times.find(name);
-        return found == fastest_times.end() ? -1.0 : found->second;
-    }
-
-    std::map<std::string, double> fastest_times;
-};
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    // By default each benchmark runs 30 short times, the runs of all of them
-    // shuffled together. Options given on the command line come later and win.
-    std::vector<char*> arguments(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=30";
-    char min_time[] = "--benchmark_min_time=0.05";
-    char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    char aggregates[] = "--benchmark_report_aggregates_only=true";
-    arguments.insert(arguments.begin() + 1, {repetitions, min_time, interleaving, aggregates});
-    int count = static_cast<int>(arguments.size());
-    arguments.push_back(nullptr);
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
-        return 1;
+    Settings settings;
+    if (!parse(argc, argv, settings)) {
+        std::fprintf(stderr, "usage: collision_bench [--runs=N] [--batches=N] [--cases]\n");
+        return 2;
     }
+    print_cases() = settings.cases;
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         std::fprintf(stderr, "collision_bench: SDL_Init: %s\n", SDL_GetError());
         return 1;
     }
-    // Removed, with the checkerboards, when main() returns.
+    // Removed when main() returns; each picture is removed once loaded.
     const fixtures::TemporaryFolder folder("bench");
-    if (!folder.made() || !write_pictures(folder)) {
-        std::fprintf(stderr, "collision_bench: cannot write the checkerboards: %s\n",
-                     folder.made() ? SDL_GetError() : folder.error().c_str());
+    if (!folder.made()) {
+        std::fprintf(stderr, "collision_bench: cannot make a folder: %s\n", folder.error().c_str());
         SDL_Quit();
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratios();
+    picture_folder() = folder.path();
+    int status = 0;
+    for (const int bpp : {16, 32}) {
+        status = status != 0 ? status : run_depth(bpp, settings);
+    }
     SDL_Quit();
-    return 0;
+    return status;
 }

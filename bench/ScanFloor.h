@@ -6,20 +6,16 @@
 #ifndef TOVO_SCAN_FLOOR_H
 #define TOVO_SCAN_FLOOR_H
 
-#include <SDL/SDL.h>  // Required for: Uint8, Uint16, Uint32
+#include <SDL/SDL.h>  // Required for: Uint8
 
 #include <cstddef>  // Required for: std::size_t
 #include <cstdint>  // Required for: std::uintptr_t
 
-// Whether some pixel is not the key in both of two width x height frames
-// stored row after row with no padding.
-bool scan_floor(const Uint16* mine, const Uint16* theirs, Uint16 key, int width, int height);
-bool scan_floor(const Uint32* mine, const Uint32* theirs, Uint32 key, int width, int height);
-
-// Whether two areas of `rows` rows of `row_bytes` bytes, row after row with
-// no padding, differ: memcmp row by row, the C library's own fastest reading
-// of two byte arrays. Equal areas are read to their ends.
-bool memcmp_floor(const Uint8* mine, const Uint8* theirs, std::size_t row_bytes, std::size_t rows);
+// Whether two areas of `rows` rows of `row_bytes` bytes, each row `pitch`
+// bytes after the one before, differ: memcmp row by row, the C library's own
+// fastest reading of two byte arrays. Equal areas are read to their ends.
+bool memcmp_floor(const Uint8* mine, const Uint8* theirs, std::size_t pitch, std::size_t row_bytes,
+                  std::size_t rows);
 
 // Whether two bit masks of `rows` rows of `words` machine words, row after
 // row with no padding, have a bit set in both: each word of each read once,
