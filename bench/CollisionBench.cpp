@@ -10,9 +10,11 @@
 //                 64), so that the figure does not rest on where malloc puts
 //                 a frame.
 //   mask / floor  mask_collision against a plain loop that ANDs the words of
-//                 two masks packed from the same pixels, each word read once,
-//                 for every relative bit shift of the two masks (their frame
-//                 placed that many columns left of mine).
+//                 two masks packed from the same pixels, each word read once
+//                 and each row tested, for every relative bit shift of the
+//                 two masks (their frame placed that many columns left of
+//                 mine); and against the same loop in one pass over the whole
+//                 area with one test, the least any scan can do.
 //   pp / mask     pp_collision against mask_collision on the same frames,
 //                 drawn once (SDL run-length encodes a keyed frame at its
 //                 first blit; from then on each lock decodes it): 256 x 256,
@@ -39,6 +41,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KzSprite.h"
@@ -410,9 +413,10 @@ std::vector<std::uintptr_t> packed_bits(SDL_Surface* frame, Uint32 key, int firs
     return bits;
 }
 
-// mask_collision with their frame `shift` columns left of mine, and the
-// AND of the words of both masks of the overlap, aligned.
-Pair mask_against_floor(Frames& f, int shift, int batches)
+// mask_collision with their frame `shift` columns left of mine, against the
+// AND of the words of both masks of the overlap, aligned, row by row (the
+// first pair) and in one pass (the second).
+std::pair<Pair, Pair> mask_against_floors(Frames& f, int shift, int batches)
 {
     BenchSprite& mine = *f.mine;
     BenchSprite& theirs = f.theirs_at(shift);
@@ -427,12 +431,15 @@ Pair mask_against_floor(Frames& f, int shift, int batches)
         std::fprintf(stderr, "collision_bench: the masks meet at shift %d\n", shift);
         std::exit(1);
     }
-    return fastest_pair([&mine, &theirs] { return mine.mask_collision(&theirs); },
-                        [&] {
-                            return mask_floor(my_bits.data(), their_bits.data(), words,
-                                              static_cast<std::size_t>(frame_size));
-                        },
-                        batches);
+    const auto test = [&mine, &theirs] { return mine.mask_collision(&theirs); };
+    const auto rows = static_cast<std::size_t>(frame_size);
+    return {fastest_pair(
+                test, [&] { return mask_floor(my_bits.data(), their_bits.data(), words, rows); },
+                batches),
+            fastest_pair(
+                test,
+                [&] { return mask_floor_one_pass(my_bits.data(), their_bits.data(), words, rows); },
+                batches)};
 }
 
 // pp_collision against mask_collision on drawn frames under each other.
@@ -482,6 +489,7 @@ int run_depth(int bpp, const Settings& settings)
     const std::size_t pixel = static_cast<std::size_t>(bpp / 8);
     Figure memcmp_figure("pp never drawn / memcmp", "<= 1.3");
     Figure mask_figure("mask / AND of words", "<= 1.2");
+    Figure one_pass_figure("mask / AND in one pass", "none");
     Figure drawn_figure("pp / mask, drawn, 256 x 256", ">= 1000");
     Figure game_figure("pp / mask, the game's case", ">= 20");
     for (const Drawing& drawing : drawings) {
@@ -497,8 +505,10 @@ int run_depth(int bpp, const Settings& settings)
                                   pp_against_memcmp(f, layout, settings.batches));
             }
             for (int shift = 0; shift < widest_shift; ++shift) {
-                mask_figure.add("shift " + std::to_string(shift) + " " + drawing.name,
-                                mask_against_floor(f, shift, settings.batches));
+                const std::string where = "shift " + std::to_string(shift) + " " + drawing.name;
+                const std::pair<Pair, Pair> times = mask_against_floors(f, shift, settings.batches);
+                mask_figure.add(where, times.first);
+                one_pass_figure.add(where, times.second);
             }
         }
     }
@@ -526,6 +536,7 @@ int run_depth(int bpp, const Settings& settings)
     std::printf("\nRatios, over every case and run (target: the figure's goal):\n");
     memcmp_figure.print(bpp);
     mask_figure.print(bpp);
+    one_pass_figure.print(bpp);
     drawn_figure.print(bpp);
     game_figure.print(bpp);
     std::fflush(stdout);

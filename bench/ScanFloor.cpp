@@ -32,3 +32,13 @@ bool mask_floor(const std::uintptr_t* mine, const std::uintptr_t* theirs, std::s
     }
     return false;
 }
+
+bool mask_floor_one_pass(const std::uintptr_t* mine, const std::uintptr_t* theirs,
+                         std::size_t words, std::size_t rows)
+{
+    std::uintptr_t hits = 0;
+    for (std::size_t word = 0; word < words * rows; ++word) {
+        hits |= mine[word] & theirs[word];
+    }
+    return hits != 0;
+}

@@ -19,8 +19,13 @@ bool memcmp_floor(const Uint8* mine, const Uint8* theirs, std::size_t pitch, std
 
 // Whether two bit masks of `rows` rows of `words` machine words, row after
 // row with no padding, have a bit set in both: each word of each read once,
-// a row at a time.
+// a row at a time, stopping after the row that holds the first hit.
 bool mask_floor(const std::uintptr_t* mine, const std::uintptr_t* theirs, std::size_t words,
                 std::size_t rows);
+
+// The same in one run over the whole area with one test at its end: the
+// least that any scan of the two masks can read and test.
+bool mask_floor_one_pass(const std::uintptr_t* mine, const std::uintptr_t* theirs,
+                         std::size_t words, std::size_t rows);
 
 #endif
