@@ -37,10 +37,10 @@ struct joystick_hwdata {
 	int hat;
 };
 
+/* The count of joysticks: SDL_JoystickInit takes it as SDL_numjoysticks. */
 int SDL_SYS_JoystickInit(void)
 {
-	SDL_numjoysticks = 1;
-	return(0);
+	return(1);
 }
 
 const char *SDL_SYS_JoystickName(int index)
