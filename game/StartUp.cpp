@@ -21,18 +21,19 @@ const char* const caption = "Tovo";
 
 // --- Start-up failures --------------------------------------------------------
 
-// Reports what failed with SDL's reason, and a note after it, then releases
-// whatever start-up has made so far.
-bool fail(Game& game, Platform& platform, const char* what, const char* note = "")
+// Each prints the one line of a failed start-up and returns false; the caller
+// releases what it has made.
+
+// What failed, with SDL's reason and a note after it.
+bool report(const char* what, const char* note = "")
 {
     std::fprintf(stderr, "tovo: %s: %s%s\n", what, SDL_GetError(), note);
-    shut_down(game, platform);
     return false;
 }
 
 // What is at a file's path, found without waiting for it: nothing that can
 // be opened, something that is not a regular file (a FIFO, a device, a
-// folder), or a regular file, which the game's files are.
+// folder, a socket), or a regular file, which the game's files are.
 enum class FileKind { unopenable, not_regular, regular };
 
 FileKind kind_of_file(const char* file)
@@ -46,32 +47,28 @@ FileKind kind_of_file(const char* file)
     return FileKind::regular;
 }
 
-// Reports a picture that could not be loaded, with SDL's reason. A file that
-// cannot even be opened is most often a game started from another folder: the
-// line then says where the game looks for its files.
-bool fail_picture(Game& game, Platform& platform, const char* file)
+// A picture that could not be loaded, with SDL's reason. A file that cannot
+// even be opened is most often a game started from another folder: the line
+// then says where the game looks for its files.
+bool report_picture(const char* file)
 {
     if (kind_of_file(file) == FileKind::unopenable) {
-        return fail(game, platform, file, " (tovo loads its files from the current folder)");
+        return report(file, " (tovo loads its files from the current folder)");
     }
-    return fail(game, platform, file);
+    return report(file);
 }
 
-// Reports a data file that is not a regular file, then releases what
-// start-up has made so far.
-bool fail_special_file(Game& game, Platform& platform, const char* file)
+// A data file that is not a regular file.
+bool report_special_file(const char* file)
 {
     std::fprintf(stderr, "tovo: %s: not a regular file\n", file);
-    shut_down(game, platform);
     return false;
 }
 
-// Reports a picture outside the game's limits, then releases what start-up
-// has made so far.
-bool fail_limit(Game& game, Platform& platform, const char* file, const char* rule, Uint32 limit)
+// A picture outside the game's limits.
+bool report_limit(const char* file, const char* rule, Uint32 limit)
 {
     std::fprintf(stderr, "tovo: %s: %s %u pixels high\n", file, rule, static_cast<unsigned>(limit));
-    shut_down(game, platform);
     return false;
 }
 
@@ -146,6 +143,53 @@ std::unique_ptr<KzSprite> load_sprite(const char* path)
     return sprite;
 }
 
+// The board, the score font, the ball (served as it is created) and the two
+// bats, in this order; false, with the line printed, at the first that fails.
+bool load_each_game_file(Game& game)
+{
+    game.board = kz::load_display_bmp("board.bmp");
+    if (game.board == nullptr) {
+        return report_picture("board.bmp");
+    }
+
+    // A missing width table gives every glyph the cell's width (KzFont); a
+    // FIFO, a device or a socket in its place is refused.
+    if (kind_of_file("vera.dat") == FileKind::not_regular) {
+        return report_special_file("vera.dat");
+    }
+    game.font = std::make_unique<KzFont>("vera.bmp", "vera.dat");
+    if (!game.font->is_loaded()) {
+        return report_picture("vera.bmp");
+    }
+
+    game.ball = load_sprite("ball.bmp");
+    if (!game.ball->is_loaded()) {
+        return report_picture("ball.bmp");
+    }
+    if (!fits_between_walls(game, *game.ball, 2)) {
+        return report_limit("ball.bmp", "the ball must be at most", game.screen_height - 2);
+    }
+    // The first serve, made as the ball is created: no pause, no random height.
+    serve_ball_from(game, 5, 5, game.serve_x_speed);
+
+    game.player_bat = load_sprite("bat.bmp");
+    if (!game.player_bat->is_loaded()) {
+        return report_picture("bat.bmp");
+    }
+    if (!fits_between_walls(game, *game.player_bat, 1)) {
+        return report_limit("bat.bmp", "the bat must be at most", game.screen_height - 1);
+    }
+    game.player_bat->set_world_position(static_cast<int>(game.screen_width - 40),
+                                        game.player_bat_y);
+
+    game.computer_bat = load_sprite("bat.bmp");
+    if (!game.computer_bat->is_loaded()) {
+        return report_picture("bat.bmp");
+    }
+    game.computer_bat->set_world_position(40, game.computer_bat_y);
+    return true;
+}
+
 }  // namespace
 
 CommandLineRequest request_from_command_line(int argc, char** argv)
@@ -189,6 +233,18 @@ Sint32 difficulty_from_command_line(int argc, char** argv)
 
 bool start_up(Game& game, Platform& platform, int argc, char** argv)
 {
+    if (!start_platform(game, platform, argc, argv)) {
+        return false;
+    }
+    if (!load_game_files(game)) {
+        stop_platform(game, platform);
+        return false;
+    }
+    return true;
+}
+
+bool start_platform(Game& game, Platform& platform, int argc, char** argv)
+{
     game = Game();
     platform = Platform();
     game.difficulty = difficulty_from_command_line(argc, argv);
@@ -202,7 +258,9 @@ bool start_up(Game& game, Platform& platform, int argc, char** argv)
     // pthread_exit aborts the process where libgcc_s.so.1 is missing, as it
     // may be on the device.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
-        return fail(game, platform, "SDL_Init");
+        report("SDL_Init");
+        stop_platform(game, platform);
+        return false;
     }
     // The game plays no sound: a machine without a sound device plays all the same.
     SDL_InitSubSystem(SDL_INIT_AUDIO);
@@ -220,58 +278,25 @@ bool start_up(Game& game, Platform& platform, int argc, char** argv)
         std::snprintf(call, sizeof call, "SDL_SetVideoMode %ux%u",
                       static_cast<unsigned>(game.screen_width),
                       static_cast<unsigned>(game.screen_height));
-        return fail(game, platform, call);
+        report(call);
+        stop_platform(game, platform);
+        return false;
     }
+    return true;
+}
 
-    game.board = kz::load_display_bmp("board.bmp");
-    if (game.board == nullptr) {
-        return fail_picture(game, platform, "board.bmp");
+bool load_game_files(Game& game)
+{
+    if (!load_each_game_file(game)) {
+        release_game_files(game);
+        return false;
     }
-
-    // A missing width table gives every glyph the cell's width (KzFont); a
-    // FIFO or a device in its place is refused.
-    if (kind_of_file("vera.dat") == FileKind::not_regular) {
-        return fail_special_file(game, platform, "vera.dat");
-    }
-    game.font = std::make_unique<KzFont>("vera.bmp", "vera.dat");
-    if (!game.font->is_loaded()) {
-        return fail_picture(game, platform, "vera.bmp");
-    }
-
-    game.ball = load_sprite("ball.bmp");
-    if (!game.ball->is_loaded()) {
-        return fail_picture(game, platform, "ball.bmp");
-    }
-    if (!fits_between_walls(game, *game.ball, 2)) {
-        return fail_limit(game, platform, "ball.bmp", "the ball must be at most",
-                          game.screen_height - 2);
-    }
-    // The first serve, made as the ball is created: no pause, no random height.
-    serve_ball_from(game, 5, 5, game.serve_x_speed);
-
-    game.player_bat = load_sprite("bat.bmp");
-    if (!game.player_bat->is_loaded()) {
-        return fail_picture(game, platform, "bat.bmp");
-    }
-    if (!fits_between_walls(game, *game.player_bat, 1)) {
-        return fail_limit(game, platform, "bat.bmp", "the bat must be at most",
-                          game.screen_height - 1);
-    }
-    game.player_bat->set_world_position(static_cast<int>(game.screen_width - 40),
-                                        game.player_bat_y);
-
-    game.computer_bat = load_sprite("bat.bmp");
-    if (!game.computer_bat->is_loaded()) {
-        return fail_picture(game, platform, "bat.bmp");
-    }
-    game.computer_bat->set_world_position(40, game.computer_bat_y);
-
     game.bat_half_height = game.computer_bat->get_height() / 2;
     game.quit = false;
     return true;
 }
 
-void shut_down(Game& game, Platform& platform)
+void release_game_files(Game& game)
 {
     SDL_FreeSurface(game.board);
     game.board = nullptr;
@@ -280,9 +305,19 @@ void shut_down(Game& game, Platform& platform)
     game.ball.reset();
     game.player_bat.reset();
     game.computer_bat.reset();
+}
+
+void stop_platform(Game& game, Platform& platform)
+{
     SDL_Quit();
     game.screen = nullptr;
     release_stop_signals(platform.stop_signals);
+}
+
+void shut_down(Game& game, Platform& platform)
+{
+    release_game_files(game);
+    stop_platform(game, platform);
 }
 
 }  // namespace tovo

@@ -30,22 +30,38 @@ void print_version(std::FILE* out);
 // none), with a value below 0 taken as 1 and one above 8 as 8.
 Sint32 difficulty_from_command_line(int argc, char** argv);
 
-// Start-up in its fixed order: the state, the platform and the difficulty;
-// the stop signals held, so that one arriving from here on ends the game at
-// its first frame (Signals.h); SDL; joystick 0
-// with its events on, the hidden cursor, the caption and the video mode of
-// the screen's size; the board; the score font; the ball, served as it is
-// created (from (5, 5), no pause); the player's bat; the computer's bat and
-// the half height that it aims with. On failure prints one line on stderr
-// naming the call or file and the reason, releases what was made (shut_down)
-// and returns false. The files are read from the current folder; the line for
-// a picture that cannot be opened says so, for a player who started the game
-// from another folder:
+// Start-up in its fixed order: the platform (start_platform), then the
+// game's files (load_game_files). On failure prints one line on stderr naming
+// the call or file and the reason, releases what was made and returns false.
+// The files are read from the current folder; the line for a picture that
+// cannot be opened says so, for a player who started the game from another
+// folder:
 //   tovo: board.bmp: Couldn't open board.bmp (tovo loads its files from the current folder)
 bool start_up(Game& game, Platform& platform, int argc, char** argv);
 
-// Frees the board, the font and the sprites, shuts SDL down, then lets the
-// stop signals go (those still waiting are discarded).
+// The first half of start-up: the state, the platform and the difficulty;
+// the stop signals held, so that one arriving from here on ends the game at
+// its first frame (Signals.h); SDL; joystick 0 with its events on, the
+// hidden cursor, the caption and the video mode of the screen's size. On
+// failure prints its line, stops what it started (stop_platform) and returns
+// false.
+bool start_platform(Game& game, Platform& platform, int argc, char** argv);
+
+// The second half, with the video mode set: the board; the score font; the
+// ball, served as it is created (from (5, 5), no pause); the player's bat;
+// the computer's bat and the half height that it aims with. On failure
+// prints its line, frees what it loaded (release_game_files) and returns
+// false; SDL stays up.
+bool load_game_files(Game& game);
+
+// Frees the board, the font and the sprites; SDL stays up.
+void release_game_files(Game& game);
+
+// Shuts SDL down, then lets the stop signals go (those still waiting are
+// discarded).
+void stop_platform(Game& game, Platform& platform);
+
+// The whole shutdown: release_game_files, then stop_platform.
 void shut_down(Game& game, Platform& platform);
 
 }  // namespace tovo

@@ -1,6 +1,6 @@
 // Fuzzes the game's start-up: any bytes as any one of its five files, the
-// other four well-formed, and any command-line argument; then a few frames
-// and shutdown, on the test clock so that the frames' sleeps cost nothing.
+// other four well-formed, and any command-line argument; then a few frames,
+// on the test clock so that the frames' sleeps cost nothing.
 //
 // An input is a few bytes of parameters, then the file's bytes:
 //   0       which file: board.bmp, ball.bmp, bat.bmp, vera.bmp or vera.dat
@@ -15,9 +15,20 @@
 // promises: the difficulty lies in 0 to 8, and a start-up that fails prints
 // one line, "tovo: FILE: reason", naming the file.
 //
+// The platform's half of start-up (start_platform: SDL, the joystick, the
+// video mode) runs once for the whole run, as SDL's start and shutdown cost
+// some 20 ms; the stop signals are let go at once, so that libFuzzer's own
+// SIGINT and SIGTERM keep stopping it. Each input restarts the rest: the
+// game's state and the difficulty from its argument, the desktop pad, the
+// test clock, SDL's event queue emptied, and the game's half of start-up
+// (load_game_files: the board, the font and the sprites, loaded from the
+// harness's folder and freed after the frames).
+//
 // The well-formed files are the asset generator's, from the build's runnable
-// folder (TOVO_GAME_FILES). Start-up loads them from the current folder: the
-// harness works in its own folder and goes back to the one it came from.
+// folder (TOVO_GAME_FILES), written once into the harness's own folder, the
+// current folder while an input runs; an input's file is written in
+// place of its well-formed one, which is put back before an input that
+// replaces another.
 #include <unistd.h>
 
 #include <cstddef>
@@ -81,11 +92,10 @@ const std::string& good_file(int index)
     return contents[index];
 }
 
-// Runs start-up with stderr caught in memory, so that its line can be
-// checked. Only the stdio stream is swapped: the sanitizers and libFuzzer
-// write to the descriptor, so a crash is still reported in full.
-bool start_up_caught(tovo::Game& game, tovo::Platform& platform, int argc, char** argv,
-                     std::string& printed)
+// Runs the game's half of start-up with stderr caught in memory, so that its
+// line can be checked. Only the stdio stream is swapped: the sanitizers and
+// libFuzzer write to the descriptor, so a crash is still reported in full.
+bool load_caught(tovo::Game& game, std::string& printed)
 {
     char* buffer = nullptr;
     std::size_t length = 0;
@@ -95,12 +105,32 @@ bool start_up_caught(tovo::Game& game, tovo::Platform& platform, int argc, char*
     }
     FILE* real_stderr = stderr;
     stderr = caught;
-    const bool started = tovo::start_up(game, platform, argc, argv);
+    const bool loaded = tovo::load_game_files(game);
     stderr = real_stderr;
     std::fclose(caught);
     printed.assign(buffer, length);
     std::free(buffer);
-    return started;
+    return loaded;
+}
+
+// Writes an input's file in place of the well-formed one of that index, and
+// puts back the one that the input before replaced, if another: the folder
+// then holds the four other files well-formed.
+void put_input_file(int index, const std::string& bytes)
+{
+    static int replaced = -1;
+    if (replaced >= 0 && replaced != index) {
+        fuzz::write_file(fuzz::file_in_folder(file_names[replaced]), good_file(replaced));
+    }
+    fuzz::write_file(fuzz::file_in_folder(file_names[index]), bytes);
+    replaced = index;
+}
+
+// The platform of the run, started once: SDL with the video mode up.
+tovo::Platform& platform()
+{
+    static tovo::Platform instance;
+    return instance;
 }
 
 // What the whole run does for --help and --version, printed into a sink.
@@ -134,6 +164,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     for (int index = 0; index < 5; ++index) {
         fuzz::write_file(fuzz::file_in_folder(file_names[index]), good_file(index));
     }
+    std::string program = "tovo";
+    char* argv[2] = {&program[0], nullptr};
+    tovo::Game game;
+    if (!tovo::start_platform(game, platform(), 1, argv)) {
+        fuzz::give_up("the game's platform did not start");
+    }
+    tovo::release_stop_signals(platform().stop_signals);
+    std::atexit(SDL_Quit);
     return 0;
 }
 
@@ -154,34 +192,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Uint8 play = input.byte();
     const int frames = play & 31;
     const int event = play >> 5;
-    const std::string path = fuzz::file_in_folder(file_names[index]);
-    fuzz::write_file(path, input.rest());
+    put_input_file(index, input.rest());
 
+    test_clock::reset();
+    SDL_Event left;
+    while (SDL_PollEvent(&left) != 0) {
+    }
+    platform().desktop_pad = tovo::DesktopPad();
+    tovo::Game game;
+    game.screen = SDL_GetVideoSurface();
+    game.difficulty = tovo::difficulty_from_command_line(argc, argv);
+    fuzz::check(game.difficulty >= 0 && game.difficulty <= 8,
+                "difficulty " + std::to_string(game.difficulty) + " outside 0 to 8");
+    // Into the harness's folder for the input, and back after it, so that
+    // libFuzzer's own relative paths keep their meaning.
     char here[4096];
     if (getcwd(here, sizeof here) == nullptr || chdir(fuzz::folder().c_str()) != 0) {
         fuzz::give_up("cannot change into " + fuzz::folder());
     }
-    test_clock::reset();
-    tovo::Game game;
-    tovo::Platform platform;
     std::string printed;
-    const bool started = start_up_caught(game, platform, argc, argv, printed);
-    fuzz::check(game.difficulty >= 0 && game.difficulty <= 8,
-                "difficulty " + std::to_string(game.difficulty) + " outside 0 to 8");
-    if (started) {
+    if (load_caught(game, printed)) {
         if (!queue_event(event)) {
             fuzz::give_up(std::string("SDL_PushEvent: ") + SDL_GetError());
         }
         for (int frame = 0; frame < frames; ++frame) {
-            tovo::run_frame(game, platform);
+            tovo::run_frame(game, platform());
         }
-        tovo::shut_down(game, platform);
+        tovo::release_game_files(game);
     } else {
         check_failure_line(printed, file_names[index]);
     }
     if (chdir(here) != 0) {
         fuzz::give_up(std::string("cannot change back into ") + here);
     }
-    fuzz::write_file(path, good_file(index));
     return 0;
 }
