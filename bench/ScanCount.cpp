@@ -11,8 +11,9 @@
 //       kz::masks_meet on the masks of two such areas, their overlap
 //       starting SHIFT columns into their mask and at column 0 of mine.
 //
-// `scripts/count-arm scan` and `layouts` run it under qemu-arm; the program prints nothing and
-// exits 0 unless its arguments are wrong or a scan found a hit.
+// `scripts/count-arm scan` and `layouts` run it under qemu-arm; the program
+// prints nothing and exits 0 unless its arguments are wrong or a scan found
+// a hit.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
