@@ -256,8 +256,9 @@ __attribute__((always_inline)) inline bool walk_rows(PixelRows mine, PixelRows t
 // comparison of two vectors is all ones where the pixels are equal, and a
 // lane of `keyed` stays all ones while every pixel of its column so far was
 // the key on one side or the other. walk_rows walks the rows; at the end of
-// each the lanes are folded into one 64-bit word. Always inlined, so that it is compiled for the instruction set of the
-// function that calls it (scan_vector_avx2).
+// each the lanes are folded into one 64-bit word. Always inlined, so that it
+// is compiled for the instruction set of the function that calls it
+// (scan_vector_avx2).
 template <typename Pixel, std::size_t VectorBytes>
 __attribute__((always_inline)) inline bool scan_vector(PixelRows mine, PixelRows theirs,
                                                        Uint32 columns, Uint32 rows)
