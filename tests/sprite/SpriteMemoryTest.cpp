@@ -341,7 +341,9 @@ TEST_F(SpriteMemoryTest, SdlWithoutMemoryGivesASpriteWithoutASheet)
     if (address_sanitizer) {
         GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit of it leaves";
     }
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A fork without an exec: the ARM suites run under user-mode emulation,
+    // where executing the test's own file again fails.
+    GTEST_FLAG_SET(death_test_style, "fast");
     const std::string sheet_path = gradient(512, 512);
     const long megabyte = 1 << 20;
     for (long spare : {1, 2, 4, 8, 12, 16, 24, 32, 48}) {
