@@ -39,3 +39,6 @@ set(SDL12_LIBRARY ${TOVO_WEB_SDL}/lib/libSDL.a CACHE FILEPATH "SDL 1.2 built for
 # under /usr/share/nodejs: a node of another origin looks there too.
 set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
+# The packages built for the web beside SDL (GoogleTest) are found there.
+list(APPEND CMAKE_FIND_ROOT_PATH ${TOVO_WEB_SDL})

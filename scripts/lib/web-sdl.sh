@@ -92,3 +92,24 @@ web_sdl_build() {
   fi
   flock -u "$cache_lock"
 }
+
+# web_gtest_build: GoogleTest from the sources of Debian's googletest
+# package, built with emcc for the unit tests under node and installed into
+# the SDL folder (web_sdl_build first); made again when the sources, emcc or
+# this file change.
+web_gtest_build() {
+  local key
+  key="$(dpkg-query -W -f='${Version}' googletest) $(emcc --version | head -1 | sha256sum | cut -c1-8) $(sha256sum < "${BASH_SOURCE[0]}" | cut -c1-16)"
+  if [ "$(cat "$web_sdl/.googletest" 2>/dev/null)" = "$key" ]; then
+    return 0
+  fi
+  echo "== web: GoogleTest built with emcc"
+  local scratch="$web_sdl/googletest-build"
+  rm -rf "$scratch"
+  quietly emcmake cmake -S /usr/src/googletest -B "$scratch" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$web_sdl" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=ON
+  quietly cmake --build "$scratch" -j"$jobs"
+  quietly cmake --install "$scratch"
+  rm -rf "$scratch"
+  echo "$key" > "$web_sdl/.googletest"
+}
