@@ -40,9 +40,10 @@ configure_and_build() {
 # runs_until_sigterm NAME LOG SECONDS COMMAND...: starts the game by
 # COMMAND (which must exec it, so that its process is the game's) with its
 # output in LOG, and checks that it is still running SECONDS later, then that
-# it quits with status 0 on SIGTERM. SDL turns SIGTERM into a quit request,
-# which only the frame loop reads: a game that got through start-up into its
-# frame loop passes, one that failed or hangs does not. Says why on stderr.
+# it quits with status 0 on SIGTERM. The game takes SIGTERM as its quit
+# button, which only the frame loop reads: a game that got through start-up
+# into its frame loop passes, one that failed or hangs does not. Says why on
+# stderr.
 # COMMAND runs in a process group of its own, ended at the close, so that
 # nothing it started outlives the check.
 runs_until_sigterm() {
