@@ -13,7 +13,8 @@
 // and a serve's pause keeps the last frame on the screen; held arrow keys
 // take the player's bat to its limits; a gamepad connected after the page
 // loaded steers with its D-pad and its stick; Escape ends the game with
-// status 0, and so, on a second load, does the pad's Back button (8). The
+// status 0, and so, on a second load, does the pad's Back button (8); the
+// sprite library's example runs as a page of its own. The
 // figures: from the page's start to its first frame, and the frames a
 // second in the browser beside the native game's. Each case prints
 // "ok - NAME" or "not ok - NAME: why"; the last line counts them.
@@ -74,10 +75,10 @@ const fakeGamepads = `
                                buttons: buttons, axes: axes || [0, 0, 0, 0] };
   };`;
 
-// Loads the page; the time of its first frame, in milliseconds from the
-// start of its load.
-async function load(page, address) {
-  await page.send('Page.navigate', { url: `${address}tovo.html` });
+// Loads the page (the game's unless named); the time of its first frame,
+// in milliseconds from the start of its load.
+async function load(page, address, name = 'tovo.html') {
+  await page.send('Page.navigate', { url: `${address}${name}` });
   for (let i = 0; i < 200; ++i) {
     const first = await page.evaluate('window.tovoPage && window.tovoPage.firstFrame');
     if (typeof first === 'number') {
@@ -272,6 +273,17 @@ async function main() {
     await load(page, address);
     await ends(page, 'the pad\'s Back button (8) ends the game with status 0', async () => {
       await page.evaluate('window.tovoTestPad([8])');
+    });
+    // The sprite library's example as a page: its balls move, Escape ends it.
+    await load(page, address, 'examples/sprites.html');
+    const before = await screen(page);
+    await sleep(300);
+    const after = await screen(page);
+    report('the sprite example runs as a page: its frames change',
+      before.rgb.equals(after.rgb) ? 'two screenshots 300 ms apart are the same' : null);
+    await ends(page, 'Escape ends the sprite example with status 0', async () => {
+      await page.key('keyDown', 'Escape', 27);
+      await page.key('keyUp', 'Escape', 27);
     });
     if (page.errors.length) {
       report('the page throws nothing', page.errors.join('; '));
