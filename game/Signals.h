@@ -15,7 +15,7 @@
 // price: a call of SDL's that waits during start-up (a display that does not
 // answer its connection) is not cut short by a stop signal, which ends the
 // game once the call returns; SIGKILL still ends it at once. On a
-// framebuffer console, being cut short there would leave the console in
+// framebuffer console, being cut short there could leave the console in
 // graphics mode.
 //
 // A stop signal that the game was started ignoring stays ignored (a game
