@@ -119,7 +119,12 @@ private:
     {
         fixtures::ChildSetup setup;
         setup.arguments = {run_folder_file("tovo")};
-        setup.environment = fixtures::environment_without({"SDL_VIDEODRIVER", "SDL_AUDIODRIVER"});
+        // Each variable given replaces this process's of the same name.
+        std::vector<std::string> replaced = {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER"};
+        for (const std::string& variable : environment) {
+            replaced.push_back(variable.substr(0, variable.find('=')));
+        }
+        setup.environment = fixtures::environment_without(replaced);
         setup.environment->push_back("SDL_VIDEODRIVER=dummy");
         setup.environment->push_back("SDL_AUDIODRIVER=dummy");
         setup.folder = folder;
