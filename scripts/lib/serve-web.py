@@ -33,7 +33,11 @@ def main():
     folder = sys.argv[1]
     port = int(sys.argv[2]) if len(sys.argv) == 3 else 0
     handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    try:
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    except OSError as error:
+        print(f"tovo: 127.0.0.1 port {port}: {error.strerror}; give another port", file=sys.stderr)
+        return 1
     signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(0))
     print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
     try:
