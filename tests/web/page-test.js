@@ -180,6 +180,17 @@ async function framesAndPause(page) {
   const wrong = verdicts.filter((v) => v.verdict !== 'match' && v.verdict !== 'no-state');
   report(`the page's frames at 16 bpp are the native game's (${matches} of ${frames.length} compared whole)`,
     wrong.length ? wrong[0].line : (matches < 5 ? `only ${matches} frames showed a whole ball` : null));
+  // The comparison sees a single pixel: one of the matched frames with its
+  // pixel (20, 100) changed by one step of 16 bpp green.
+  const matched = frames[verdicts.findIndex((v) => v.verdict === 'match')];
+  if (matched) {
+    const changed = { rgb: Buffer.from(matched.rgb) };
+    const at = (100 * width + 20) * 3 + 1;
+    changed.rgb[at] = changed.rgb[at] ^ 0x04;
+    const [verdict] = check([changed]);
+    report('the comparison finds one pixel changed in a frame',
+      verdict.line.includes('mismatch 1 pixels, first at (20, 100)') ? null : verdict.line);
+  }
   if (pause === null) {
     report('a serve\'s pause keeps the last frame on the screen', 'no pause of 1.5 s within 30 s');
     return;
