@@ -1,11 +1,11 @@
 // web_frame_check: the web page's frames against the native game's, for the
 // browser test (tests/web/page-test.js).
 //
-//   web_frame_check RUN_FOLDER FRAME.ppm...   checks each frame
-//   web_frame_check RUN_FOLDER --fps          the native frame rate
+//   web_frame_check RUN_FOLDER [--depth 32] FRAME.ppm...   checks each frame
+//   web_frame_check RUN_FOLDER --fps                       the native frame rate
 //
-// The native game starts from RUN_FOLDER at 16 bits per pixel on SDL's dummy
-// video driver, as the frame benchmarks start it. For each frame (a binary
+// The native game starts from RUN_FOLDER at 16 bits per pixel (or 32) on
+// SDL's dummy video driver, as the frame benchmarks start it. For each frame (a binary
 // PPM of 320 x 240, as the page showed it) it finds the state of play that
 // the frame shows: the bats in their columns and the ball, each where its
 // picture lies whole, and the two scores, 0 to 9. It draws that state as the
@@ -302,11 +302,22 @@ int native_fps(tovo::Game& game, tovo::Platform& platform)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: web_frame_check RUN_FOLDER FRAME.ppm... | --fps\n");
+        std::fprintf(stderr,
+                     "usage: web_frame_check RUN_FOLDER [--depth 32] FRAME.ppm... | --fps\n");
+        return 2;
+    }
+    int first_frame = 2;
+    int depth = 16;
+    if (argc >= 5 && std::string(argv[2]) == "--depth") {
+        depth = std::atoi(argv[3]);
+        first_frame = 4;
+    }
+    if (depth != 16 && depth != 32) {
+        std::fprintf(stderr, "web_frame_check: --depth is 16 or 32\n");
         return 2;
     }
     std::vector<std::string> frames;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first_frame; i < argc; ++i) {
         char* resolved = realpath(argv[i], nullptr);
         frames.push_back(resolved != nullptr ? resolved : argv[i]);
         std::free(resolved);
@@ -317,9 +328,11 @@ int main(int argc, char** argv)
     }
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // The device's depth: the game asks for the display's current one.
-    if (SDL_Init(SDL_INIT_VIDEO) < 0 || SDL_SetVideoMode(width, height, 16, 0) == nullptr) {
-        std::fprintf(stderr, "web_frame_check: SDL at 16 bits per pixel: %s\n", SDL_GetError());
+    // The device's depth, or the one asked for: the game asks for the
+    // display's current one.
+    if (SDL_Init(SDL_INIT_VIDEO) < 0 || SDL_SetVideoMode(width, height, depth, 0) == nullptr) {
+        std::fprintf(stderr, "web_frame_check: SDL at %d bits per pixel: %s\n", depth,
+                     SDL_GetError());
         return 2;
     }
     tovo::Game game;

@@ -9,8 +9,9 @@
 // that a screenshot shows and compares the two pixel for pixel. BROWSER is
 // Debian's chromium unless given.
 //
-// The cases: the frames shown at 16 bits per pixel are the native game's,
-// and a serve's pause keeps the last frame on the screen; held arrow keys
+// The cases: the frames shown at 16 bits per pixel are the native game's
+// (and at 32, asked for by the page's address), and a serve's pause keeps
+// the last frame on the screen; held arrow keys
 // take the player's bat to its limits; a gamepad connected after the page
 // loaded steers with its D-pad and its stick; Escape ends the game with
 // status 0, and so, on a second load, does the pad's Back button (8); the
@@ -39,6 +40,7 @@ const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tovo-web-test-'));
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 let passed = 0;
 let failed = 0;
+const figures = [];
 
 function report(name, failure) {
   if (failure) {
@@ -127,12 +129,13 @@ function writePpm(frame) {
   return file;
 }
 
-// web_frame_check's verdicts on frames: for each, { verdict, line, state }.
-function check(frames) {
+// web_frame_check's verdicts on frames shown at a depth (16 unless told):
+// for each, { verdict, line, state }.
+function check(frames, depth = 16) {
   const files = frames.map(writePpm);
   let output;
   try {
-    output = execFileSync(frameCheck, [runFolder, ...files], { encoding: 'utf8' });
+    output = execFileSync(frameCheck, [runFolder, '--depth', String(depth), ...files], { encoding: 'utf8' });
   } catch (error) {
     if (error.status !== 1) {
       throw new Error(`web_frame_check failed: ${error.stderr || error.message}`);
@@ -159,6 +162,8 @@ function check(frames) {
 async function framesAndPause(page) {
   const frames = [];
   let pause = null;
+  let pauseStart = null;
+  let pauseLength = null;
   let runStart = null;
   const deadline = Date.now() + 30000;
   while (Date.now() < deadline && (pause === null || frames.length < 40)) {
@@ -168,8 +173,12 @@ async function framesAndPause(page) {
       runStart = runStart || last;
       if (pause === null && frame.time - runStart.time >= 1500) {
         pause = frame;
+        pauseStart = runStart;
       }
     } else {
+      if (pause !== null && pauseLength === null) {
+        pauseLength = frame.time - pauseStart.time;
+      }
       runStart = null;
     }
     frames.push(frame);
@@ -194,6 +203,9 @@ async function framesAndPause(page) {
   if (pause === null) {
     report('a serve\'s pause keeps the last frame on the screen', 'no pause of 1.5 s within 30 s');
     return;
+  }
+  if (pauseLength !== null) {
+    figures.push(`a serve's pause, as the screenshots saw it: ${(pauseLength / 1000).toFixed(1)} s (the game's: 2 s)`);
   }
   const [held] = check([pause]);
   report('a serve\'s pause keeps the last frame on the screen',
@@ -285,6 +297,19 @@ async function main() {
     await ends(page, 'the pad\'s Back button (8) ends the game with status 0', async () => {
       await page.evaluate('window.tovoTestPad([8])');
     });
+    // At 32 bits per pixel the page's frames are the native game's at 32.
+    await load(page, address, 'tovo.html?depth=32');
+    const deep = [];
+    for (let i = 0; i < 15; ++i) {
+      deep.push(await screen(page));
+      await sleep(80);
+    }
+    const deepVerdicts = check(deep, 32);
+    const deepMatches = deepVerdicts.filter((v) => v.verdict === 'match').length;
+    const deepWrong = deepVerdicts.filter((v) => v.verdict !== 'match' && v.verdict !== 'no-state');
+    report(`the page's frames at 32 bpp are the native game's (${deepMatches} of ${deep.length} compared whole)`,
+      deepWrong.length ? deepWrong[0].line : (deepMatches < 3 ? `only ${deepMatches} frames showed a whole ball` : null));
+
     // The sprite library's example as a page: its balls move, Escape ends it.
     await load(page, address, 'examples/sprites.html');
     const before = await screen(page);
@@ -303,6 +328,9 @@ async function main() {
     const native = execFileSync(frameCheck, [runFolder, '--fps'], { encoding: 'utf8' }).trim();
     console.log(`benchmark: from the page's start to its first frame: ${Math.round(firstFrame)} ms (budget 1000 ms)`);
     console.log(`benchmark: frames a second: ${fps} in the browser, ${native.split(' ')[1]} native (dummy video, 16 bpp)`);
+    for (const figure of figures) {
+      console.log(`benchmark: ${figure}`);
+    }
   } finally {
     await browser.close();
     server.kill('SIGTERM');
