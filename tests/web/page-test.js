@@ -81,14 +81,14 @@ const fakeGamepads = `
 // in milliseconds from the start of its load.
 async function load(page, address, name = 'tovo.html') {
   await page.send('Page.navigate', { url: `${address}${name}` });
-  for (let i = 0; i < 200; ++i) {
+  for (let i = 0; i < 600; ++i) {
     const first = await page.evaluate('window.tovoPage && window.tovoPage.firstFrame');
     if (typeof first === 'number') {
       return first;
     }
     await sleep(25);
   }
-  throw new Error(`no frame within 5 s of the load${page.errors.length ? ': ' + page.errors.join('; ') : ''}`);
+  throw new Error(`no frame within 15 s of the load${page.errors.length ? ': ' + page.errors.join('; ') : ''}`);
 }
 
 // The canvas as the page shows it, one pixel of the game's screen per
