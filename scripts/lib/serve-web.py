@@ -1,15 +1,19 @@
 """Serves a folder on 127.0.0.1 over HTTP, for the web page of the game.
 
-    python3 serve-web.py FOLDER [PORT]
+    python3 serve-web.py [--while-stdin-open] FOLDER [PORT]
 
-PORT 0 (the default) takes a free one. The first line printed is the
+PORT 0 (the default) takes a free one. With --while-stdin-open it also ends
+when its standard input closes: a test that starts it through a pipe ends
+it by ending, however it ends. The first line printed is the
 address of the folder, http://127.0.0.1:PORT/, flushed at once, so that a
 caller can read it; requests are not logged. Ends on SIGTERM or SIGINT.
 """
 import functools
 import http.server
+import os
 import signal
 import sys
+import threading
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -26,19 +30,33 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
 
+def end_when_stdin_closes():
+    while sys.stdin.buffer.read(4096):
+        pass
+    os.kill(os.getpid(), signal.SIGTERM)
+
+
 def main():
-    if len(sys.argv) not in (2, 3):
-        print("usage: serve-web.py FOLDER [PORT]", file=sys.stderr)
+    arguments = sys.argv[1:]
+    watch_stdin = arguments[:1] == ["--while-stdin-open"]
+    if watch_stdin:
+        arguments = arguments[1:]
+    if len(arguments) not in (1, 2):
+        print("usage: serve-web.py [--while-stdin-open] FOLDER [PORT]", file=sys.stderr)
         return 2
-    folder = sys.argv[1]
-    port = int(sys.argv[2]) if len(sys.argv) == 3 else 0
+    folder = arguments[0]
+    port = int(arguments[1]) if len(arguments) == 2 else 0
     handler = functools.partial(QuietHandler, directory=folder)
     try:
         server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
     except OSError as error:
         print(f"tovo: 127.0.0.1 port {port}: {error.strerror}; give another port", file=sys.stderr)
         return 1
-    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(0))
+    # Nothing of the server's needs closing but its socket, which goes with
+    # the process; leaving at once keeps clear of the thread on stdin.
+    signal.signal(signal.SIGTERM, lambda number, frame: os._exit(0))
+    if watch_stdin:
+        threading.Thread(target=end_when_stdin_closes, daemon=True).start()
     print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
     try:
         server.serve_forever()

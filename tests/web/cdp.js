@@ -95,7 +95,8 @@ class Browser {
       await this.exited;
       clearTimeout(timer);
     }
-    fs.rmSync(this.profile, { recursive: true, force: true });
+    // The browser's last writes may still be landing as it goes.
+    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
 }
 

@@ -54,8 +54,11 @@ function report(name, failure) {
 
 // The server of the page, on a free port; its address.
 function serve() {
-  const server = spawn('python3', [path.join(__dirname, '../../scripts/lib/serve-web.py'), pageFolder],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
+  // Its standard input is a pipe from this process: should the test die,
+  // the server ends too.
+  const server = spawn('python3',
+    [path.join(__dirname, '../../scripts/lib/serve-web.py'), '--while-stdin-open', pageFolder],
+    { stdio: ['pipe', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     const lines = readline.createInterface({ input: server.stdout });
     lines.once('line', (address) => resolve({ server, address }));
@@ -275,6 +278,16 @@ async function pageFps(page) {
 async function main() {
   const { server, address } = await serve();
   const browser = new Browser(browserProgram);
+  // Ended from outside (CTest's timeout, Ctrl-C): the browser and the server
+  // go first, by their pids.
+  for (const signal of ['SIGTERM', 'SIGINT']) {
+    process.on(signal, async () => {
+      server.kill('SIGTERM');
+      await browser.close();
+      fs.rmSync(scratch, { recursive: true, force: true });
+      process.exit(1);
+    });
+  }
   try {
     const page = await browser.page();
     await page.send('Page.enable');
