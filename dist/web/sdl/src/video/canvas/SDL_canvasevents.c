@@ -8,8 +8,9 @@
     then becomes SDL_KEYDOWN or SDL_KEYUP, in the order they came. A key
     that the browser repeats while it is held gives one press only, as SDL
     gives without key repeat. The keys are those of KeyboardEvent.code: the
-    arrows, Escape, Return, space, the letters and the digits; the page
-    scrolls for none of them.
+    arrows, Escape, Return, space, the letters and the digits; while SDL's
+    video runs the page scrolls for none of them, and once it has quit they
+    are the page's again.
 */
 #include "SDL_config.h"
 
@@ -29,6 +30,7 @@
 void CANVAS_InitOSKeymap(_THIS)
 {
 	EM_ASM({
+		Module['canvasKeysOpen'] = true;
 		if (Module['canvasKeys']) {
 			Module['canvasKeys'].length = 0;
 			return;
@@ -48,7 +50,7 @@ void CANVAS_InitOSKeymap(_THIS)
 		Module['canvasKeys'] = queue;
 		var listen = function(event, pressed) {
 			var key = codes[event.code];
-			if (key === undefined) {
+			if (key === undefined || !Module['canvasKeysOpen']) {
 				return;
 			}
 			event.preventDefault();
@@ -61,6 +63,17 @@ void CANVAS_InitOSKeymap(_THIS)
 		window.addEventListener('keyup', function(event) { listen(event, false); });
 	}, SDLK_UP, SDLK_DOWN, SDLK_RIGHT, SDLK_LEFT, SDLK_ESCAPE, SDLK_RETURN, SDLK_SPACE,
 	   SDLK_a, SDLK_0, CANVAS_KEY_PRESSED);
+}
+
+/* Once the video subsystem has gone, the page's keys are its own again. */
+void CANVAS_CloseKeys(void)
+{
+	EM_ASM({
+		Module['canvasKeysOpen'] = false;
+		if (Module['canvasKeys']) {
+			Module['canvasKeys'].length = 0;
+		}
+	});
 }
 
 /* The next queued key, or -1 when none waits. */

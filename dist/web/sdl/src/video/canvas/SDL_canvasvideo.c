@@ -303,6 +303,7 @@ void CANVAS_VideoQuit(_THIS)
 		this->screen->pixels = NULL;
 	}
 	CANVAS_FreeBuffers(this);
+	CANVAS_CloseKeys();
 }
 
 #endif /* SDL_VIDEO_DRIVER_CANVAS */

@@ -25,5 +25,6 @@ struct SDL_PrivateVideoData {
 /* The events of the page (SDL_canvasevents.c) */
 void CANVAS_InitOSKeymap(_THIS);
 void CANVAS_PumpEvents(_THIS);
+void CANVAS_CloseKeys(void);
 
 #endif /* _SDL_canvasvideo_h */
