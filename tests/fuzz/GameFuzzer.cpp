@@ -21,14 +21,15 @@
 // SIGINT and SIGTERM keep stopping it. Each input restarts the rest: the
 // game's state and the difficulty from its argument, the desktop pad, the
 // test clock, SDL's event queue emptied, and the game's half of start-up
-// (load_game_files: the board, the font and the sprites, loaded from the
-// harness's folder and freed after the frames).
+// (load_game_files: the board, the font and the sprites, loaded from a
+// folder and freed after the frames).
 //
 // The well-formed files are the asset generator's, from the build's runnable
-// folder (TOVO_GAME_FILES), written once into the harness's own folder, the
-// current folder while an input runs; an input's file is written in
-// place of its well-formed one, which is put back before an input that
-// replaces another.
+// folder (TOVO_GAME_FILES). Each of the five files has a folder of its own in
+// the harness's folder, written once, which holds the four others
+// well-formed; an input writes its bytes there under its file's name, and the
+// game starts up in that folder, so that no input rewrites a well-formed file.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -113,17 +114,11 @@ bool load_caught(tovo::Game& game, std::string& printed)
     return loaded;
 }
 
-// Writes an input's file in place of the well-formed one of that index, and
-// puts back the one that the input before replaced, if another: the folder
-// then holds the four other files well-formed.
-void put_input_file(int index, const std::string& bytes)
+// The folder of the inputs that replace file index: the harness's folder's
+// subfolder of that number, which holds the four other files well-formed.
+std::string folder_of(int index)
 {
-    static int replaced = -1;
-    if (replaced >= 0 && replaced != index) {
-        fuzz::write_file(fuzz::file_in_folder(file_names[replaced]), good_file(replaced));
-    }
-    fuzz::write_file(fuzz::file_in_folder(file_names[index]), bytes);
-    replaced = index;
+    return fuzz::file_in_folder(std::to_string(index));
 }
 
 // The platform of the run, started once: SDL with the video mode up.
@@ -162,7 +157,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::use_dummy_drivers();
     for (int index = 0; index < 5; ++index) {
-        fuzz::write_file(fuzz::file_in_folder(file_names[index]), good_file(index));
+        if (mkdir(folder_of(index).c_str(), 0700) != 0) {
+            fuzz::give_up("cannot make " + folder_of(index));
+        }
+        for (int other = 0; other < 5; ++other) {
+            if (other != index) {
+                fuzz::write_file(folder_of(index) + "/" + file_names[other], good_file(other));
+            }
+        }
     }
     std::string program = "tovo";
     char* argv[2] = {&program[0], nullptr};
@@ -192,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Uint8 play = input.byte();
     const int frames = play & 31;
     const int event = play >> 5;
-    put_input_file(index, input.rest());
+    fuzz::write_file(folder_of(index) + "/" + file_names[index], input.rest());
 
     test_clock::reset();
     SDL_Event left;
@@ -207,8 +209,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Into the harness's folder for the input, and back after it, so that
     // libFuzzer's own relative paths keep their meaning.
     char here[4096];
-    if (getcwd(here, sizeof here) == nullptr || chdir(fuzz::folder().c_str()) != 0) {
-        fuzz::give_up("cannot change into " + fuzz::folder());
+    if (getcwd(here, sizeof here) == nullptr || chdir(folder_of(index).c_str()) != 0) {
+        fuzz::give_up("cannot change into " + folder_of(index));
     }
     std::string printed;
     if (load_caught(game, printed)) {
