@@ -7,7 +7,8 @@
 #   ~/.cache/tovo/web-sdl-KEY
 # KEY names what it is made from: the source package's files (their
 # checksums, as apt gives them), emcc's version, the drivers and the patch
-# of dist/web/sdl, and this file. A change of any of them builds a new one.
+# of dist/web/sdl (its files but the hidden ones, such as .clang-format),
+# and this file. A change of any of them builds a new one.
 # The source comes through apt-get source with a source list and state of
 # the build's own (~/.cache/tovo/web-apt): the machine's apt sources are
 # read, never changed.
@@ -71,7 +72,7 @@ web_sdl_build() {
   fi
   local key
   key="$( { printf '%s\n' "$uris"; emcc --version | head -1;
-            (cd "$drivers" && find . -type f | sort | xargs sha256sum);
+            (cd "$drivers" && find . -type f ! -name '.*' | sort | xargs sha256sum);
             sha256sum < "${BASH_SOURCE[0]}"; } | sha256sum | cut -c1-16)"
   web_sdl="$tovo_cache/web-sdl-$key"
   if [ ! -e "$web_sdl/.complete" ]; then
