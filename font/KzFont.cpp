@@ -14,7 +14,6 @@ namespace {
 
 const Uint32 colour_key_flags = SDL_SRCCOLORKEY | SDL_RLEACCEL;
 const int cell_size = 16;
-const int code_count = 256;
 
 // The low 16 bits of value read as a signed 16-bit number (40000 gives
 // -25536), the way SDL_Rect holds a position. Spelt out, because converting

@@ -6,7 +6,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 jobs="$(nproc)"
 
 # install_deps TASK: scripts/install-deps TASK, once in a run of the scripts;
-# the packages of "test" hold those of "play", "arm", "package", "fuzz" and "box".
+# the packages of "test" hold those of "play", "arm", "package", "fuzz", "box" and "web".
 install_deps() {
   local task="$1" done=" ${TOVO_DEPS_DONE:-} "
   [[ "$done" == *" $task "* ]] && return 0
