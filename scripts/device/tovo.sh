@@ -43,6 +43,7 @@ elf_number() {
   elf_at=$(($1 + 3))
   elf_count=$2
   elf_value=0
+  elf_byte=0
   while [ "$elf_count" -gt 0 ]; do
     elf_count=$((elf_count - 1))
     eval "elf_byte=\${$((elf_at + elf_count))}"
@@ -106,8 +107,8 @@ machine_name() {
 # runs, from uname -m; nothing when it is not known here.
 machines_of_this_processor() {
   case "$(uname -m 2>/dev/null)" in
-    arm*) echo "1-40" ;;
     aarch64 | arm64) echo "2-183 1-40" ;;
+    arm*) echo "1-40" ;;
     x86_64 | amd64) echo "2-62 1-3" ;;
     i[3-6]86) echo "1-3" ;;
   esac
