@@ -29,8 +29,11 @@ class Browser {
   // Starts Chromium (the program given, Debian's chromium by default).
   constructor(program) {
     this.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tovo-web-profile-'));
+    // A process group of its own, so that close() can end the browser's
+    // helper processes (renderer, zygote, crash handler) with it.
     this.child = spawn(program, browserArguments(this.profile), {
       stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'],
+      detached: true,
     });
     this.log = '';
     this.child.stderr.on('data', (data) => { this.log += data.toString(); });
@@ -87,16 +90,26 @@ class Browser {
     return new Page(this, sessionId);
   }
 
-  // Ends the browser by its process id and removes its profile.
+  // Ends the browser and removes its profile: asked to close, then by its
+  // process id, and last every process left in its group, so that none is
+  // still writing into the profile as it goes.
   async close() {
     if (this.child.exitCode === null && this.child.signalCode === null) {
-      this.child.kill('SIGTERM');
-      const timer = setTimeout(() => this.child.kill('SIGKILL'), 5000);
+      const asked = this.send('Browser.close').catch(() => {});
+      const patience = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+      await Promise.race([asked, patience(2000)]);
+      const terminate = setTimeout(() => this.child.kill('SIGTERM'), 3000);
+      const kill = setTimeout(() => this.child.kill('SIGKILL'), 8000);
       await this.exited;
-      clearTimeout(timer);
+      clearTimeout(terminate);
+      clearTimeout(kill);
     }
-    // The browser's last writes may still be landing as it goes.
-    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    try {
+      process.kill(-this.child.pid, 'SIGKILL');
+    } catch (error) {
+      // ESRCH: the group has ended already.
+    }
+    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 50, retryDelay: 100 });
   }
 }
 

@@ -283,9 +283,12 @@ async function main() {
   for (const signal of ['SIGTERM', 'SIGINT']) {
     process.on(signal, async () => {
       server.kill('SIGTERM');
-      await browser.close();
-      fs.rmSync(scratch, { recursive: true, force: true });
-      process.exit(1);
+      try {
+        await browser.close();
+      } finally {
+        fs.rmSync(scratch, { recursive: true, force: true });
+        process.exit(1);
+      }
     });
   }
   try {
@@ -345,9 +348,14 @@ async function main() {
       console.log(`benchmark: ${figure}`);
     }
   } finally {
-    await browser.close();
+    // The server first: were the browser's close to fail, node would
+    // otherwise wait for ever on the server, which waits for node.
     server.kill('SIGTERM');
-    fs.rmSync(scratch, { recursive: true, force: true });
+    try {
+      await browser.close();
+    } finally {
+      fs.rmSync(scratch, { recursive: true, force: true });
+    }
   }
   console.log(`${passed} passed, ${failed} failed`);
   process.exitCode = failed === 0 ? 0 : 1;
