@@ -84,11 +84,15 @@ web_sdl_build() {
     unpacked="$(find "$web_sdl/source" -mindepth 1 -maxdepth 1 -type d -name 'libsdl1.2-*' | head -1)"
     (cd "$unpacked" && patch -s -p1 < "$drivers/canvas.patch")
     cp -r "$drivers/src/." "$unpacked/src/"
-    (cd "$unpacked" &&
+    # A temporary folder of the build's own: one of configure's probes makes
+    # clang crash (configure takes that as the answer), and clang leaves its
+    # reproducer in the temporary folder, as emcc leaves its work files.
+    mkdir -p "$web_sdl/tmp"
+    (cd "$unpacked" && export TMPDIR="$web_sdl/tmp" &&
        quietly emconfigure ./configure --prefix="$web_sdl" "${web_sdl_configure_options[@]}" &&
        quietly emmake make -j"$jobs" &&
        quietly emmake make install)
-    rm -rf "$web_sdl/source" "$web_sdl/bin" "$web_sdl/share"
+    rm -rf "$web_sdl/source" "$web_sdl/bin" "$web_sdl/share" "$web_sdl/tmp"
     touch "$web_sdl/.complete"
   fi
   flock -u "$cache_lock"
