@@ -24,17 +24,6 @@ bool is_ignored(int number)
 // One of the held signals that waits, taken; false when none does.
 bool take_waiting_signal(const sigset_t& held)
 {
-    sigset_t waiting;
-    if (sigpending(&waiting) != 0) {
-        return false;
-    }
-    bool any = false;
-    for (int number : stop_signal_numbers) {
-        any = any || (sigismember(&held, number) == 1 && sigismember(&waiting, number) == 1);
-    }
-    if (!any) {
-        return false;
-    }
     const timespec now = {0, 0};
     return sigtimedwait(&held, nullptr, &now) > 0;
 }
