@@ -38,7 +38,8 @@ ButtonRole direction_of_hat(Uint8 position)
     return up ? ButtonRole::bat_up : ButtonRole::bat_down;
 }
 
-// The direction an axis value points: negative is up, beyond the dead zone only.
+}  // namespace
+
 ButtonRole direction_of_stick(Sint16 value)
 {
     if (value < -stick_dead_zone) {
@@ -50,10 +51,7 @@ ButtonRole direction_of_stick(Sint16 value)
     return ButtonRole::none;
 }
 
-// Turns direction to new_direction: the release of the old direction's
-// button, then the press of the new one's, each only where there is such a
-// direction; nothing when the direction stays.
-PadEvents turn(ButtonRole& direction, ButtonRole new_direction)
+PadEvents turn_direction(ButtonRole& direction, ButtonRole new_direction)
 {
     PadEvents events;
     if (new_direction == direction) {
@@ -68,8 +66,6 @@ PadEvents turn(ButtonRole& direction, ButtonRole new_direction)
     direction = new_direction;
     return events;
 }
-
-}  // namespace
 
 void translate_desktop_event(SDL_Event& event)
 {
@@ -105,10 +101,10 @@ void PadEvents::add(const SDL_Event& event)
 PadEvents DesktopPad::translate(const SDL_Event& event)
 {
     if (event.type == SDL_JOYHATMOTION && event.jhat.hat == steering_hat) {
-        return turn(hat_direction, direction_of_hat(event.jhat.value));
+        return turn_direction(hat_direction, direction_of_hat(event.jhat.value));
     }
     if (event.type == SDL_JOYAXISMOTION && event.jaxis.axis == steering_axis) {
-        return turn(stick_direction, direction_of_stick(event.jaxis.value));
+        return turn_direction(stick_direction, direction_of_stick(event.jaxis.value));
     }
     SDL_Event translated = event;
     translate_desktop_event(translated);

@@ -39,8 +39,9 @@ void translate_desktop_event(SDL_Event& event);
 // SDL_JOYBUTTONDOWN for a press, SDL_JOYBUTTONUP for a release.
 SDL_Event pad_button_event(Uint8 type, Uint8 button);
 
-// The pad events that one desktop event stands for, in order: none, one, or
-// two when the hat or the stick turns straight from up to down or back.
+// The pad events that one event stands for, in order: none, one, or two when
+// a hat or a stick turns straight from up to down or back (a controller's
+// event may turn its D-pad and its stick at once: four at most).
 class PadEvents {
 public:
     void add(const SDL_Event& event);
@@ -50,13 +51,21 @@ public:
     const SDL_Event* end() const { return events.data() + count; }
 
 private:
-    std::array<SDL_Event, 2> events = {};
+    std::array<SDL_Event, 4> events = {};
     std::size_t count = 0;
 };
 
 // The stick's dead zone: axis 1 points up or down only beyond a quarter of its
 // travel, at a value below -8192 (up) or above 8192 (down).
 inline constexpr Sint16 stick_dead_zone = 8192;
+
+// The direction an axis value points: negative is up, beyond the dead zone only.
+ButtonRole direction_of_stick(Sint16 value);
+
+// Turns direction to new_direction: the release of the old direction's
+// button, then the press of the new one's, each only where there is such a
+// direction; nothing when the direction stays.
+PadEvents turn_direction(ButtonRole& direction, ButtonRole new_direction);
 
 // The desktop pad of a run. It remembers the direction that the gamepad's hat
 // and stick point, so as to turn each change into the pad's releases and presses.

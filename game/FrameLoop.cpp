@@ -2,8 +2,9 @@
 // the loop.
 #include "FrameLoop.h"
 
-#include "Input.h"  // Required for: take_input
-#include "Rules.h"  // Required for: the rules of play, each a step of the frame
+#include "Input.h"        // Required for: take_input
+#include "PanelScreen.h"  // Required for: draw_scaled
+#include "Rules.h"        // Required for: the rules of play, each a step of the frame
 
 namespace tovo {
 
@@ -27,7 +28,7 @@ void run_frame(Game& game, Platform& platform)
     turn_ball_at_bats(game);
     print_scores(game);
     update_sprites(game);
-    show_frame(game);
+    show_frame(game, platform);
 }
 
 void draw_board(Game& game)
@@ -42,8 +43,13 @@ void update_sprites(Game& game)
     game.computer_bat->update_everything();
 }
 
-void show_frame(Game& game)
+void show_frame(Game& game, Platform& platform)
 {
+    PanelScreen& panel_screen = platform.panel_screen;
+    if (panel_screen.panel != nullptr) {
+        draw_scaled(panel_screen.panel, panel_screen.scale, panel_screen.board,
+                    panel_screen.row.data());
+    }
     SDL_Flip(game.screen);
     SDL_Delay(5);
 }

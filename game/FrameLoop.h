@@ -25,8 +25,9 @@ void draw_board(Game& game);
 // Timed steps and drawing of the ball, then the player's bat, then the
 // computer's bat.
 void update_sprites(Game& game);
-// Flips the display and sleeps 5 ms.
-void show_frame(Game& game);
+// Flips the display and sleeps 5 ms; on a handheld's panel (PanelScreen.h),
+// the frame is first drawn there at its whole-number scale.
+void show_frame(Game& game, Platform& platform);
 
 }  // namespace tovo
 

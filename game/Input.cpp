@@ -51,7 +51,9 @@ void take_input(Game& game, Platform& platform)
     if (SDL_PollEvent(&event) == 0) {
         return;
     }
-    for (const SDL_Event& pad_event : platform.desktop_pad.translate(event)) {
+    const PadEvents pad_events = platform.handheld_port ? platform.controller_pad.translate(event)
+                                                        : platform.desktop_pad.translate(event);
+    for (const SDL_Event& pad_event : pad_events) {
         apply_pad_event(game, pad_event);
     }
 }

@@ -5,14 +5,21 @@
 #ifndef TOVO_PLATFORM_H
 #define TOVO_PLATFORM_H
 
-#include "DesktopPad.h"  // Required for: DesktopPad
-#include "Signals.h"     // Required for: StopSignals
+#include "ControllerPad.h"  // Required for: ControllerPad
+#include "DesktopPad.h"     // Required for: DesktopPad
+#include "PanelScreen.h"    // Required for: PanelScreen
+#include "Signals.h"        // Required for: StopSignals
 
 namespace tovo {
 
 struct Platform {
     DesktopPad desktop_pad;    // the keyboard, the window and a gamepad as the pad
     StopSignals stop_signals;  // held by start-up before SDL_Init, let go by shutdown
+    // A handheld port (start_platform tells): joystick 0 read through the
+    // device's controller mapping, and the frames shown on the whole panel.
+    bool handheld_port = false;
+    ControllerPad controller_pad;
+    PanelScreen panel_screen;
 };
 
 }  // namespace tovo

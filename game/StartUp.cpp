@@ -4,14 +4,17 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
-#include "KzBmp.h"        // Required for: load_display_bmp
-#include "KzFile.h"       // Required for: open_regular_file
-#include "KzNumeric.h"    // Required for: wrap_to_unsigned
-#include "Rules.h"        // Required for: serve_ball_from
-#include "Signals.h"      // Required for: hold_stop_signals, release_stop_signals
-#include "TovoVersion.h"  // Required for: TOVO_VERSION
+#include "ControllerPad.h"  // Required for: find_controller_mapping
+#include "KzBmp.h"          // Required for: load_display_bmp
+#include "KzFile.h"         // Required for: open_regular_file
+#include "KzNumeric.h"      // Required for: wrap_to_unsigned
+#include "PanelScreen.h"    // Required for: whole_scale, centred_board
+#include "Rules.h"          // Required for: serve_ball_from
+#include "Signals.h"        // Required for: hold_stop_signals, release_stop_signals
+#include "TovoVersion.h"    // Required for: TOVO_VERSION
 
 namespace tovo {
 
@@ -190,6 +193,44 @@ bool load_each_game_file(Game& game)
     return true;
 }
 
+// --- A handheld port -------------------------------------------------------------
+
+// Whether the run is a handheld port's: its launcher sets TOVO_PORT=handheld.
+bool handheld_port_requested()
+{
+    const char* port = std::getenv("TOVO_PORT");
+    return port != nullptr && std::strcmp(port, "handheld") == 0;
+}
+
+// The panel's mode, the panel's size as SDL reports it before any mode is
+// set (320 x 240 where it reports none, or one smaller than the board), with
+// where the board goes on it; null when SDL refuses the mode.
+SDL_Surface* set_panel_mode(const Game& game, PanelScreen& panel_screen)
+{
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    Uint32 width = info != nullptr ? kz::wrap_to_unsigned(info->current_w) : 0;
+    Uint32 height = info != nullptr ? kz::wrap_to_unsigned(info->current_h) : 0;
+    Uint32 scale = whole_scale(width, height, game.screen_width, game.screen_height);
+    if (scale == 0 || width > 8192 || height > 8192) {
+        width = game.screen_width;
+        height = game.screen_height;
+        scale = 1;
+    }
+    SDL_Surface* panel =
+        SDL_SetVideoMode(static_cast<int>(width), static_cast<int>(height), 0, SDL_FULLSCREEN);
+    if (panel == nullptr) {
+        return nullptr;
+    }
+    panel_screen.panel = panel;
+    panel_screen.scale = scale;
+    panel_screen.board =
+        centred_board(kz::wrap_to_unsigned(panel->w), kz::wrap_to_unsigned(panel->h),
+                      game.screen_width, game.screen_height, scale);
+    panel_screen.row.assign(
+        static_cast<std::size_t>(game.screen_width) * panel->format->BytesPerPixel, 0);
+    return panel;
+}
+
 }  // namespace
 
 CommandLineRequest request_from_command_line(int argc, char** argv)
@@ -268,11 +309,22 @@ bool start_platform(Game& game, Platform& platform, int argc, char** argv)
     // the buttons', must reach the queue (SDL's default, made sure of here).
     SDL_JoystickOpen(0);
     SDL_JoystickEventState(SDL_ENABLE);
+    // On a handheld port, joystick 0 is read through the mapping that the
+    // firmware gives for its pad (ControllerPad.h).
+    platform.handheld_port = handheld_port_requested();
+    if (platform.handheld_port) {
+        platform.controller_pad = ControllerPad(
+            find_controller_mapping(std::getenv("SDL_GAMECONTROLLERCONFIG"), SDL_JoystickName(0)));
+    }
     SDL_ShowCursor(SDL_DISABLE);
     SDL_WM_SetCaption(caption, caption);
 
-    game.screen = SDL_SetVideoMode(static_cast<int>(game.screen_width),
-                                   static_cast<int>(game.screen_height), 0, 0);
+    if (platform.handheld_port) {
+        game.screen = set_panel_mode(game, platform.panel_screen);
+    } else {
+        game.screen = SDL_SetVideoMode(static_cast<int>(game.screen_width),
+                                       static_cast<int>(game.screen_height), 0, 0);
+    }
     if (game.screen == nullptr) {
         char call[64];
         std::snprintf(call, sizeof call, "SDL_SetVideoMode %ux%u",
