@@ -14,7 +14,7 @@
 # the sysroot serves the finds, the link of SDL and the emulator.
 
 # The toolchain file is read again for every try_compile; keep the choices there.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TOVO_ARM_TARGET TOVO_ARM_SYSROOT)
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TOVO_ARM_TARGET TOVO_ARM_SYSROOT TOVO_OLD_GLIBC)
 if(NOT TOVO_ARM_TARGET)
   set(TOVO_ARM_TARGET armel)
 endif()
@@ -53,14 +53,17 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # own; the linker finds the libraries that SDL needs in the sysroot
 # (PulseAudio keeps a private one in a folder of its own). Only the handheld's
 # executables carry their C++ runtime, as its own may be far older; the rest
-# of its link rules are in arm-device/link.cmake.
+# of its link rules are in arm-device/link.cmake. TOVO_OLD_GLIBC gives armhf
+# and arm64 the same rules, for the handheld port (docs/handhelds.md): the
+# firmwares of today's handhelds have glibc 2.30 and later, and a C++
+# runtime of their own age.
 set(arm_library_folders
   ${TOVO_ARM_SYSROOT}/lib/${arm_triplet}
   ${TOVO_ARM_SYSROOT}/usr/lib/${arm_triplet}
   ${TOVO_ARM_SYSROOT}/usr/lib/${arm_triplet}/pulseaudio)
 string(REPLACE ";" ":" arm_library_folders "${arm_library_folders}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-rpath-link,${arm_library_folders}")
-if(TOVO_ARM_TARGET STREQUAL "armel")
+if(TOVO_ARM_TARGET STREQUAL "armel" OR TOVO_OLD_GLIBC)
   string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -static-libstdc++ -static-libgcc")
   include(${CMAKE_CURRENT_LIST_DIR}/arm-device/link.cmake)
 endif()

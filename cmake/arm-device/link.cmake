@@ -1,4 +1,7 @@
-# Included by arm-linux.cmake for armel, the handheld's build.
+# Included by arm-linux.cmake for armel, the handheld's build, and with
+# TOVO_OLD_GLIBC for the handheld port's armhf and arm64 builds: the same
+# rules, with start-aarch64.c for arm64 (glibc 2.17, its first release, and
+# Linux 3.7), and start.c for armhf as for armel.
 #
 # The device's C library: the handhelds run Linux 2.6 kernels and glibc
 # releases from 2.4, the first of the ARM EABI, on; this toolchain brings
@@ -25,7 +28,11 @@
 # its hash, so that a change to it reconfigures the build and relinks every
 # executable. The link rules are set here (not in the cached linker flags)
 # so that they follow this file in an existing build folder too.
-set(device_start_source ${CMAKE_CURRENT_LIST_DIR}/start.c)
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  set(device_start_source ${CMAKE_CURRENT_LIST_DIR}/start-aarch64.c)
+else()
+  set(device_start_source ${CMAKE_CURRENT_LIST_DIR}/start.c)
+endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${device_start_source})
 file(MD5 ${device_start_source} device_start_hash)
 string(SUBSTRING ${device_start_hash} 0 12 device_start_hash)
