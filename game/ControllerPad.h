@@ -73,7 +73,10 @@ ControllerMapping find_controller_mapping(const char* text, const char* joystick
 class ControllerPad {
 public:
     ControllerPad() = default;
-    explicit ControllerPad(const ControllerMapping& mapping) : mapping(mapping) {}
+    explicit ControllerPad(const ControllerMapping& mapping)
+        : mapping(mapping)
+    {
+    }
 
     // The pad events that event stands for.
     PadEvents translate(const SDL_Event& event);

@@ -169,8 +169,7 @@ static int look_at_object(struct dl_phdr_info* info, size_t size, void* data)
     return 1;
 }
 
-__attribute__((visibility("hidden"))) int _dl_find_object(void* pc,
-                                                          struct dl_find_object* result)
+__attribute__((visibility("hidden"))) int _dl_find_object(void* pc, struct dl_find_object* result)
 {
     struct object_search search = {(uintptr_t)pc, result, 0};
     dl_iterate_phdr(look_at_object, &search);

@@ -1,8 +1,8 @@
-// box_screen SHOT.ppm RUN_FOLDER up|down|text [COPY.png]: checks a
-// screenshot of the emulated handheld (a binary PPM, as qemu's screendump
-// writes it) against the game's pictures in RUN_FOLDER, and prints what it
-// shows in one line; status 1, with the reason, when it does not show what
-// was asked:
+// box_screen [--panel SCALE] SHOT.ppm RUN_FOLDER up|down|text [COPY.png]:
+// checks a screenshot of the emulated handheld (a binary PPM, as qemu's
+// screendump writes it) against the game's pictures in RUN_FOLDER, and
+// prints what it shows in one line; status 1, with the reason, when it does
+// not show what was asked:
 //   up, down  the game, unscaled at the screen's top-left corner at 16 bits
 //             per pixel: its board wherever no sprite or score lies, the
 //             player's bat drawn whole at its upper limit (y = 1) or its
@@ -10,8 +10,13 @@
 //             computer's bat whole somewhere in its column
 //   text      no game: the console is back, showing text (light pixels) and
 //             not the board
+// With --panel (the emulated aarch64 handheld of today, scripts/test-handheld)
+// the game fills the panel instead: its board at the whole-number SCALE,
+// centred, each pixel a SCALE x SCALE square of one colour, and every pixel
+// around it black; the board at its scale is then checked as above.
 // COPY.png, when given, receives the screenshot as a PNG.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -131,13 +136,65 @@ int check_text(const Frame& frame, const Picture& board)
     return 0;
 }
 
+// The board as the panel shows it at scale, centred with black borders,
+// brought back to its own size; nullopt, with the reason, when the panel
+// shows anything else.
+std::optional<Frame> unscaled_board(const Frame& panel, int scale, std::string& reason)
+{
+    const int left = (panel.width() - game_width * scale) / 2;
+    const int top = (panel.height() - game_height * scale) / 2;
+    if (scale < 1 || left < 0 || top < 0) {
+        reason = "the board does not fit the panel at scale " + std::to_string(scale);
+        return std::nullopt;
+    }
+    const e2e::Rgb black = panel.shown({0, 0, 0});
+    for (int y = 0; y < panel.height(); ++y) {
+        for (int x = 0; x < panel.width(); ++x) {
+            const bool inside = x >= left && x < left + game_width * scale && y >= top &&
+                                y < top + game_height * scale;
+            if (!inside && !(panel.at(x, y) == black)) {
+                reason = "the border is not black at (" + std::to_string(x) + ", " +
+                         std::to_string(y) + ")";
+                return std::nullopt;
+            }
+        }
+    }
+    Frame board(game_width, game_height, 5, 6, 5);
+    for (int y = 0; y < game_height; ++y) {
+        for (int x = 0; x < game_width; ++x) {
+            const e2e::Rgb colour = panel.at(left + x * scale, top + y * scale);
+            for (int dy = 0; dy < scale; ++dy) {
+                for (int dx = 0; dx < scale; ++dx) {
+                    if (!(panel.at(left + x * scale + dx, top + y * scale + dy) == colour)) {
+                        reason = "the board's pixel (" + std::to_string(x) + ", " +
+                                 std::to_string(y) + ") is not one colour at scale " +
+                                 std::to_string(scale);
+                        return std::nullopt;
+                    }
+                }
+            }
+            board.set(x, y, colour);
+        }
+    }
+    return board;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    int scale = 0;
+    if (argc > 2 && std::string(argv[1]) == "--panel") {
+        scale = std::atoi(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
     const std::string what = argc > 3 ? argv[3] : "";
-    if ((what != "up" && what != "down" && what != "text") || argc > 5) {
-        std::fprintf(stderr, "usage: box_screen SHOT.ppm RUN_FOLDER up|down|text [COPY.png]\n");
+    if ((what != "up" && what != "down" && what != "text") || argc > 5 ||
+        (scale != 0 && what == "text")) {
+        std::fprintf(
+            stderr,
+            "usage: box_screen [--panel SCALE] SHOT.ppm RUN_FOLDER up|down|text [COPY.png]\n");
         return 2;
     }
     const std::string folder = argv[2];
@@ -163,5 +220,16 @@ int main(int argc, char** argv)
         return check_text(*frame, board);
     }
     const int lowest_top = game_height - bat_picture.height() - 1;
-    return check_game(*frame, board, bat_picture, what == "up" ? 1 : lowest_top);
+    const int expected_top = what == "up" ? 1 : lowest_top;
+    if (scale != 0) {
+        std::string reason;
+        const std::optional<Frame> unscaled = unscaled_board(*frame, scale, reason);
+        if (!unscaled) {
+            return fail(reason);
+        }
+        std::printf("panel %d x %d shows the board at scale %d, centred with black borders; ",
+                    frame->width(), frame->height(), scale);
+        return check_game(*unscaled, board, bat_picture, expected_top);
+    }
+    return check_game(*frame, board, bat_picture, expected_top);
 }

@@ -89,14 +89,14 @@ TEST(ControllerPadTest, BindingsNameButtonsHatsAndAxes)
         int half;
         bool inverted;
     } cases[] = {
-        {"b6", Kind::button, 6, 0, 0, false},     {"b17", Kind::button, 17, 0, 0, false},
-        {"h0.1", Kind::hat, 0, 1, 0, false},      {"h1.4", Kind::hat, 1, 4, 0, false},
-        {"a1", Kind::axis, 1, 0, 0, false},       {"a1~", Kind::axis, 1, 0, 0, true},
-        {"-a7", Kind::axis, 7, 0, -1, false},     {"+a2", Kind::axis, 2, 0, 1, false},
-        {"", Kind::none, 0, 0, 0, false},         {"b", Kind::none, 0, 0, 0, false},
-        {"h0", Kind::none, 0, 0, 0, false},       {"h0.0", Kind::none, 0, 0, 0, false},
-        {"b256", Kind::none, 0, 0, 0, false},     {"b6x", Kind::none, 0, 0, 0, false},
-        {"-b6", Kind::none, 0, 0, 0, false},      {"x1", Kind::none, 0, 0, 0, false},
+        {"b6", Kind::button, 6, 0, 0, false}, {"b17", Kind::button, 17, 0, 0, false},
+        {"h0.1", Kind::hat, 0, 1, 0, false},  {"h1.4", Kind::hat, 1, 4, 0, false},
+        {"a1", Kind::axis, 1, 0, 0, false},   {"a1~", Kind::axis, 1, 0, 0, true},
+        {"-a7", Kind::axis, 7, 0, -1, false}, {"+a2", Kind::axis, 2, 0, 1, false},
+        {"", Kind::none, 0, 0, 0, false},     {"b", Kind::none, 0, 0, 0, false},
+        {"h0", Kind::none, 0, 0, 0, false},   {"h0.0", Kind::none, 0, 0, 0, false},
+        {"b256", Kind::none, 0, 0, 0, false}, {"b6x", Kind::none, 0, 0, 0, false},
+        {"-b6", Kind::none, 0, 0, 0, false},  {"x1", Kind::none, 0, 0, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -131,9 +131,9 @@ TEST(ControllerPadTest, TheLineOfTheJoysticksNameIsChosen)
     // with one line, the pad takes that one.
     std::string windows = go_super;
     windows.replace(windows.find("platform:Linux"), 14, "platform:Windows");
-    EXPECT_EQ(tovo::find_controller_mapping((windows + "\n" + hat_pad).c_str(), "GO-Super Gamepad")
-                  .name,
-              "OpenSimHardware OSH PB Controller");
+    EXPECT_EQ(
+        tovo::find_controller_mapping((windows + "\n" + hat_pad).c_str(), "GO-Super Gamepad").name,
+        "OpenSimHardware OSH PB Controller");
     EXPECT_FALSE(tovo::find_controller_mapping(nullptr, nullptr).found);
 }
 
@@ -192,8 +192,10 @@ TEST(ControllerPadTest, OnlySelectAndStartTogetherQuit)
         // nor the others, the D-pad's aside.
         for (int button = 0; button < 24; ++button) {
             tovo::ControllerPad fresh = pad_of(layout.mapping, layout.name);
-            const std::string pressed = shorthand(fresh.translate(press(static_cast<Uint8>(button))));
-            EXPECT_TRUE(pressed == "" || pressed == "+0" || pressed == "+4") << button << ": " << pressed;
+            const std::string pressed =
+                shorthand(fresh.translate(press(static_cast<Uint8>(button))));
+            EXPECT_TRUE(pressed == "" || pressed == "+0" || pressed == "+4")
+                << button << ": " << pressed;
         }
         EXPECT_EQ(shorthand(pad.translate(press(layout.select))), "");
         EXPECT_EQ(shorthand(pad.translate(release(layout.select))), "");

@@ -122,8 +122,8 @@ bool apply(int device, const std::string& line, int buttons, bool hat)
                emit(device, EV_SYN, SYN_REPORT, 0);
     }
     if (command == "axis") {
-        if (words.fail() || first < 0 || first > 3 || second < -axis_limit ||
-            second > axis_limit || (words >> rest)) {
+        if (words.fail() || first < 0 || first > 3 || second < -axis_limit || second > axis_limit ||
+            (words >> rest)) {
             return refuse(line);
         }
         return emit(device, EV_ABS, stick_axes[first], second) &&
