@@ -117,12 +117,18 @@ bool is_joystick_event(const SDL_Event& event)
            event.type == SDL_JOYBALLMOTION;
 }
 
-ButtonRole direction_of(bool up_held, bool down_held)
+// A D-pad direction as a button of the pad: its press when input goes down,
+// its release when it comes up, so that the latest press decides as on the
+// device; a hat turned straight from one way to the other releases the one
+// (dpup is read first) and presses the other.
+void press_or_release(const ControllerInput& input, ButtonRole role, const SDL_Event& event,
+                      bool& held, PadEvents& events)
 {
-    if (up_held == down_held) {
-        return ButtonRole::none;
+    const bool was_held = held;
+    if (held_after(input, event, held) && held != was_held) {
+        events.add(
+            pad_button_event(held ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP, first_button_of(role)));
     }
-    return up_held ? ButtonRole::bat_up : ButtonRole::bat_down;
 }
 
 void append(PadEvents& events, const PadEvents& more)
@@ -241,11 +247,8 @@ PadEvents ControllerPad::translate(const SDL_Event& event)
         events.add(translated);
         return events;
     }
-    const bool dpad_up_moved = held_after(mapping.dpad_up, event, dpad_up_held);
-    const bool dpad_down_moved = held_after(mapping.dpad_down, event, dpad_down_held);
-    if (dpad_up_moved || dpad_down_moved) {
-        append(events, turn_direction(dpad_direction, direction_of(dpad_up_held, dpad_down_held)));
-    }
+    press_or_release(mapping.dpad_up, ButtonRole::bat_up, event, dpad_up_held, events);
+    press_or_release(mapping.dpad_down, ButtonRole::bat_down, event, dpad_down_held, events);
     if (mapping.stick_y.kind == ControllerInput::Kind::axis && event.type == SDL_JOYAXISMOTION &&
         event.jaxis.axis == mapping.stick_y.index) {
         const int value = axis_value(mapping.stick_y, event.jaxis.value);

@@ -8,9 +8,11 @@
 //   travel                                                  -> button 0 or 4
 //   back and start held together (Select + Start)           -> button 8
 //
-// The D-pad and the stick each point one way at a time, as the desktop pad's
-// hat and stick do (DesktopPad.h): turning one presses its button, leaving
-// the way releases it. Every other joystick event is dropped, so that no
+// Each D-pad direction is a button of the pad: pressing it presses that
+// way's button, letting go releases it, so that the latest press decides as
+// on the device. The stick points one way at a time, as the desktop pad's
+// does (DesktopPad.h): pushing it presses its button, leaving the way
+// releases it. Every other joystick event is dropped, so that no
 // raw button number reaches the rules: on today's pads those numbers sit on
 // other buttons (the D-pad of one pad is buttons 8 to 11). Keys and the
 // window's close request are translated as the desktop pad does.
@@ -87,7 +89,6 @@ private:
     bool dpad_down_held = false;
     bool select_held = false;
     bool start_held = false;
-    ButtonRole dpad_direction = ButtonRole::none;
     ButtonRole stick_direction = ButtonRole::none;
 };
 

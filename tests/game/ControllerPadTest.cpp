@@ -159,6 +159,24 @@ TEST(ControllerPadTest, EachLayoutsDpadSteersBothWays)
     }
 }
 
+TEST(ControllerPadTest, EachDpadWayIsAButtonOfItsOwn)
+{
+    // A hat turned straight from one way to the other, up read first.
+    tovo::ControllerPad hat = pad_of(hat_pad, "OpenSimHardware OSH PB Controller");
+    EXPECT_EQ(shorthand(hat.translate(hat_event(SDL_HAT_UP))), "+0");
+    EXPECT_EQ(shorthand(hat.translate(hat_event(SDL_HAT_DOWN))), "-0 +4");
+    EXPECT_EQ(shorthand(hat.translate(hat_event(SDL_HAT_RIGHTUP))), "+0 -4");
+    EXPECT_EQ(shorthand(hat.translate(hat_event(SDL_HAT_RIGHT))), "-0");
+    // Buttons held together: each press and release passes, and the game's
+    // rule (the latest press decides) does the rest.
+    tovo::ControllerPad buttons = pad_of(go_super, "GO-Super Gamepad");
+    EXPECT_EQ(shorthand(buttons.translate(press(9))), "+4");
+    EXPECT_EQ(shorthand(buttons.translate(press(8))), "+0");
+    EXPECT_EQ(shorthand(buttons.translate(press(8))), "");
+    EXPECT_EQ(shorthand(buttons.translate(release(9))), "-4");
+    EXPECT_EQ(shorthand(buttons.translate(release(8))), "-0");
+}
+
 TEST(ControllerPadTest, TheStickSteersTheWayTheMappingSays)
 {
     // GO-Super's stick as it is; the hat pad's turned over by its "~".

@@ -1,0 +1,78 @@
+// A handheld port's run (TOVO_PORT=handheld, as its Tovo.sh sets it): the
+// pad read through the firmware's controller mapping, and the panel's
+// screen; without it, the device's numbers as ever.
+#include <cstdlib>
+
+#include "GameFixture.h"
+
+namespace {
+
+const char* const go_super =
+    "190000004b4800000011000000010000,GO-Super Gamepad,x:b2,a:b1,b:b0,y:b3,back:b12,start:b13,"
+    "dpleft:b10,dpdown:b9,dpright:b11,dpup:b8,leftshoulder:b4,lefttrigger:b6,rightshoulder:b5,"
+    "righttrigger:b7,leftstick:b14,rightstick:b15,leftx:a0,lefty:a1,rightx:a2,righty:a3,"
+    "platform:Linux,";
+
+class HandheldPortTest : public GameTest {
+protected:
+    void TearDown() override
+    {
+        unsetenv("TOVO_PORT");
+        unsetenv("SDL_GAMECONTROLLERCONFIG");
+        GameTest::TearDown();
+    }
+
+    // A press of a raw button of joystick 0, and the frame that takes it.
+    void press_and_play(Uint8 button)
+    {
+        press(button);
+        frames(1);
+    }
+};
+
+TEST_F(HandheldPortTest, WithoutItButtonEightQuitsAsOnTheDevice)
+{
+    setenv("SDL_GAMECONTROLLERCONFIG", go_super, 1);
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(platform.handheld_port);
+    EXPECT_EQ(platform.panel_screen.panel, nullptr);
+    press_and_play(8);
+    EXPECT_TRUE(game.quit);
+}
+
+TEST_F(HandheldPortTest, ThePadFollowsTheMappingAndOnlySelectWithStartQuits)
+{
+    setenv("TOVO_PORT", "handheld", 1);
+    setenv("SDL_GAMECONTROLLERCONFIG", go_super, 1);
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(platform.handheld_port);
+    // GO-Super's D-pad: 8 up, 9 down; 0 and 4, the device's up and down, are A and L1.
+    press_and_play(9);
+    EXPECT_EQ(game.player_direction, +1);
+    press_and_play(8);
+    EXPECT_EQ(game.player_direction, -1);
+    EXPECT_FALSE(game.quit);
+    press_and_play(4);
+    EXPECT_EQ(game.player_direction, -1);
+    press_and_play(12);
+    EXPECT_FALSE(game.quit);
+    press_and_play(13);
+    EXPECT_TRUE(game.quit);
+}
+
+TEST_F(HandheldPortTest, TheScreenIsThePanelsWithTheBoardAtItsScale)
+{
+    setenv("TOVO_PORT", "handheld", 1);
+    ASSERT_TRUE(start());
+    // The dummy driver reports no panel larger than the board: 320 x 240 at 1.
+    ASSERT_NE(platform.panel_screen.panel, nullptr);
+    EXPECT_EQ(platform.panel_screen.panel, game.screen);
+    EXPECT_EQ(game.screen, SDL_GetVideoSurface());
+    EXPECT_EQ(platform.panel_screen.scale, 1u);
+    EXPECT_EQ(platform.panel_screen.board.w, 320);
+    EXPECT_EQ(platform.panel_screen.board.h, 240);
+    frames(3);
+    EXPECT_FALSE(game.quit);
+}
+
+}  // namespace
