@@ -1,9 +1,13 @@
 # Sourced by every script in scripts/: the project's folders and the steps
 # that the scripts share. Bash only.
 #   root       the project's root folder
-#   jobs       how many compile jobs to run at once
+#   jobs       how many compile jobs to run at once: TOVO_JOBS, or one a core
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-jobs="$(nproc)"
+jobs="${TOVO_JOBS:-$(nproc)}"
+if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+  echo "tovo: TOVO_JOBS must be a whole number of jobs, 1 or more, not '$jobs'" >&2
+  exit 2
+fi
 
 # install_deps TASK: scripts/install-deps TASK, once in a run of the scripts;
 # the packages of "test" hold those of "play", "arm", "package", "fuzz", "box" and "web".
