@@ -3,19 +3,20 @@
 // that knows about them; the rest of the game sees the pad's button events
 // only.
 //
-//   Up arrow   -> the first bat-up button (0)
-//   Down arrow -> the first bat-down button (4)
-//   Escape     -> the quit button (8)
-//   the window's close request -> a press of the quit button
-//   hat 0 (a gamepad's D-pad) up or down      -> button 0 or 4
+//   Up arrow   -> the first bat-up button
+//   Down arrow -> the first bat-down button
+//   Escape     -> the first quit button
+//   the window's close request -> a press of the first quit button
+//   hat 0 (a gamepad's D-pad) up or down      -> the first bat-up or bat-down button
 //   axis 1 (its left stick) up or down beyond a quarter of its travel
-//                                             -> button 0 or 4
+//                                             -> the first bat-up or bat-down button
 //
-// The button numbers come from the pad's table (PadButtons.h). A key press
-// becomes a button-down event of joystick 0, a release a button-up event.
-// The hat and the stick each point one direction at a time: turning one to
-// a direction presses its button, leaving a direction releases it, and turning straight
-// from up to down releases button 0, then presses button 4. Their left and
+// The buttons are the lowest-numbered of their role in the pad's table
+// (PadButtons.h, first_button_of). A key press becomes a button-down event
+// of joystick 0, a release a button-up event. The hat and the stick each
+// point one direction at a time: turning one to a direction presses its
+// button, leaving a direction releases it, and turning straight from up to
+// down releases the bat-up button, then presses the bat-down one. Their left and
 // right, every other hat and axis, and every other event, real joystick
 // buttons included, are left unchanged (the game ignores all but the
 // buttons). The device's pad sends no hat or axis events.
