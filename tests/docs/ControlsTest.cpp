@@ -32,12 +32,18 @@ std::string listed(tovo::ButtonRole role, Keep keep)
     return list;
 }
 
-bool every_button(Uint8) { return true; }
+bool every_button(Uint8)
+{
+    return true;
+}
 
 // The page's joystick gives the standard mapping's buttons 12 to 15, the
 // D-pad, as its hat (dist/web/sdl), so on the web only the table's buttons
 // below 12 are buttons.
-bool web_button(Uint8 number) { return number < 12; }
+bool web_button(Uint8 number)
+{
+    return number < 12;
+}
 
 // Every run of blanks as one space, so that a sentence reads the same however
 // its lines are wrapped.
@@ -59,9 +65,10 @@ std::string collapsed(const std::string& text)
 template <typename Keep>
 std::string filled(std::string phrase, Keep keep)
 {
-    const std::pair<const char*, tovo::ButtonRole> roles[] = {{"{up}", tovo::ButtonRole::bat_up},
-                                                              {"{down}", tovo::ButtonRole::bat_down},
-                                                              {"{quit}", tovo::ButtonRole::quit}};
+    const std::pair<const char*, tovo::ButtonRole> roles[] = {
+        {"{up}", tovo::ButtonRole::bat_up},
+        {"{down}", tovo::ButtonRole::bat_down},
+        {"{quit}", tovo::ButtonRole::quit}};
     for (const auto& [name, role] : roles) {
         for (std::size_t at = phrase.find(name); at != std::string::npos; at = phrase.find(name)) {
             phrase.replace(at, std::string(name).size(), listed(role, keep));
@@ -120,7 +127,8 @@ TEST(ControlsTest, EveryTextNamesTheButtonsOfThePadsTable)
         ASSERT_FALSE(text.empty()) << name << " is missing or empty";
         for (const char* phrase : document.phrases) {
             const std::string expected = filled(phrase, document.keep);
-            EXPECT_NE(text.find(expected), std::string::npos) << name << " lacks \"" << expected << '"';
+            EXPECT_NE(text.find(expected), std::string::npos)
+                << name << " lacks \"" << expected << '"';
         }
     }
 }
