@@ -18,8 +18,8 @@ std::optional<PpmPicture> read_ppm(const std::string& path, std::string& reason)
     in.get();  // the one blank between the header and the pixels
     if (!in || magic != "P6" || maximum != 255 || picture.width < 1 || picture.height < 1 ||
         picture.width > largest_ppm_side || picture.height > largest_ppm_side) {
-        reason = "not a binary PPM with 8-bit channels of 1 to " + std::to_string(largest_ppm_side) +
-                 " pixels a side";
+        reason = "not a binary PPM with 8-bit channels of 1 to " +
+                 std::to_string(largest_ppm_side) + " pixels a side";
         return std::nullopt;
     }
     picture.pixels.resize(static_cast<std::size_t>(picture.width) *
