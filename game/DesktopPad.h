@@ -3,9 +3,7 @@
 // that knows about them; the rest of the game sees the pad's button events
 // only.
 //
-//   Up arrow   -> the first bat-up button
-//   Down arrow -> the first bat-down button
-//   Escape     -> the first quit button
+//   the keys of desktop_keys (below) -> the first button of their role
 //   the window's close request -> a press of the first quit button
 //   hat 0 (a gamepad's D-pad) up or down      -> the first bat-up or bat-down button
 //   axis 1 (its left stick) up or down beyond a quarter of its travel
@@ -31,6 +29,32 @@
 #include "PadButtons.h"  // Required for: ButtonRole
 
 namespace tovo {
+
+// A key of the keyboard that stands for a pad button, with its name as the
+// usage and the documents give it.
+struct DesktopKey {
+    SDLKey key;
+    ButtonRole role;
+    const char* name;
+};
+
+// Every key that does something: it presses the first button of its role.
+inline constexpr DesktopKey desktop_keys[] = {
+    {SDLK_UP, ButtonRole::bat_up, "Up arrow"},
+    {SDLK_DOWN, ButtonRole::bat_down, "Down arrow"},
+    {SDLK_ESCAPE, ButtonRole::quit, "Escape"},
+};
+
+// The name of the key of a role; "" for a role without one.
+constexpr const char* key_name_of(ButtonRole role)
+{
+    for (const DesktopKey& desktop_key : desktop_keys) {
+        if (desktop_key.role == role) {
+            return desktop_key.name;
+        }
+    }
+    return "";
+}
 
 // Rewrites event in place when it is a key or the window's close request that
 // stands for a pad button.

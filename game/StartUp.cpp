@@ -9,6 +9,7 @@
 
 #include "KzBmp.h"        // Required for: load_display_bmp
 #include "KzFile.h"       // Required for: open_regular_file
+#include "DesktopPad.h"   // Required for: key_name_of
 #include "KzNumeric.h"    // Required for: wrap_to_unsigned
 #include "PadButtons.h"   // Required for: pad_buttons, ButtonRole
 #include "Rules.h"        // Required for: serve_ball_from
@@ -85,7 +86,7 @@ bool fits_between_walls(const Game& game, const KzSprite& sprite, Uint32 gap)
 
 // What --help prints: the game alone. A launcher that starts it (the
 // installed tovo) adds what it reads itself after it. print_usage puts the
-// button numbers of the pad's table between the two parts.
+// keys and the buttons of their tables between the two parts.
 const char* const usage_head =
     "Usage: tovo [DIFFICULTY]\n"
     "       tovo --help | --version\n"
@@ -96,9 +97,7 @@ const char* const usage_head =
     "DIFFICULTY is 0 to 8, default 5: how far across the table, in eighths, the\n"
     "computer's bat starts to follow the ball.\n"
     "\n"
-    "Controls     keyboard                     gamepad\n"
-    "  bat up     Up arrow                     D-pad or left stick up\n"
-    "  bat down   Down arrow                   D-pad or left stick down\n";
+    "Controls     keyboard                     gamepad\n";
 const char* const usage_tail =
     "SIGINT, SIGTERM, SIGHUP and SIGQUIT end the game as quitting does.\n";
 
@@ -225,15 +224,21 @@ CommandLineRequest request_from_command_line(int argc, char** argv)
 void print_usage(std::FILE* out)
 {
     const std::string quit = buttons_of(ButtonRole::quit);
+    const std::string quit_keys =
+        std::string(key_name_of(ButtonRole::quit)) + ", or close the window";
     std::fputs(usage_head, out);
+    std::fprintf(out, "  %-11s%-29s%s\n", "bat up", key_name_of(ButtonRole::bat_up),
+                 "D-pad or left stick up");
+    std::fprintf(out, "  %-11s%-29s%s\n", "bat down", key_name_of(ButtonRole::bat_down),
+                 "D-pad or left stick down");
+    std::fprintf(out, "  %-11s%-29sbutton %s\n", "quit", quit_keys.c_str(), quit.c_str());
     std::fprintf(out,
-                 "  quit       Escape, or close the window  button %s\n"
                  "The latest press decides the bat's way; a release stops the bat only while\n"
                  "it goes that way. A gamepad's buttons keep the handheld's numbers, which\n"
                  "each make places its own way:\n"
                  "  bat up %s; bat down %s; quit %s.\n",
-                 quit.c_str(), buttons_of(ButtonRole::bat_up).c_str(),
-                 buttons_of(ButtonRole::bat_down).c_str(), quit.c_str());
+                 buttons_of(ButtonRole::bat_up).c_str(), buttons_of(ButtonRole::bat_down).c_str(),
+                 quit.c_str());
     std::fputs(usage_tail, out);
 }
 

@@ -1,6 +1,7 @@
 // The controls, as every document and the usage give them, against the one
-// table of the pad's buttons (game/PadButtons.h): a button added, moved to
-// another role or taken away fails here until each text says so too.
+// table of the pad's buttons (game/PadButtons.h) and the one of the desktop's
+// keys (game/DesktopPad.h): a button or a key added, moved to another role
+// or taken away fails here until each text says so too.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DesktopPad.h"
 #include "PadButtons.h"
 #include "StartUp.h"
 
@@ -60,19 +62,27 @@ std::string collapsed(const std::string& text)
     return out;
 }
 
+// Every NAME in phrase replaced by value.
+void replace_all(std::string& phrase, const std::string& name, const std::string& value)
+{
+    for (std::size_t at = phrase.find(name); at != std::string::npos;
+         at = phrase.find(name, at + value.size())) {
+        phrase.replace(at, name.size(), value);
+    }
+}
+
 // The phrase with {up}, {down} and {quit} replaced by the buttons of each
-// role that keep passes.
+// role that keep passes, and {up-key}, {down-key} and {quit-key} by the
+// name of each role's key.
 template <typename Keep>
 std::string filled(std::string phrase, Keep keep)
 {
-    const std::pair<const char*, tovo::ButtonRole> roles[] = {
-        {"{up}", tovo::ButtonRole::bat_up},
-        {"{down}", tovo::ButtonRole::bat_down},
-        {"{quit}", tovo::ButtonRole::quit}};
+    const std::pair<const char*, tovo::ButtonRole> roles[] = {{"up", tovo::ButtonRole::bat_up},
+                                                              {"down", tovo::ButtonRole::bat_down},
+                                                              {"quit", tovo::ButtonRole::quit}};
     for (const auto& [name, role] : roles) {
-        for (std::size_t at = phrase.find(name); at != std::string::npos; at = phrase.find(name)) {
-            phrase.replace(at, std::string(name).size(), listed(role, keep));
-        }
+        replace_all(phrase, "{" + std::string(name) + "}", listed(role, keep));
+        replace_all(phrase, "{" + std::string(name) + "-key}", tovo::key_name_of(role));
     }
     return phrase;
 }
@@ -104,11 +114,18 @@ TEST(ControlsTest, EveryTextNamesTheButtonsOfThePadsTable)
     const Document documents[] = {
         {"README.md",
          every_button,
-         {"| bat up | {up} |", "| bat down | {down} |", "| quit | {quit} |"}},
-        {nullptr, every_button, {"button {quit}", "bat up {up}; bat down {down}; quit {quit}."}},
+         {"| bat up | {up} | {up-key} |", "| bat down | {down} | {down-key} |",
+          "| quit | {quit} | {quit-key}, or close the window |"}},
+        {nullptr,
+         every_button,
+         {"bat up {up-key} D-pad", "bat down {down-key} D-pad",
+          "quit {quit-key}, or close the window button {quit}",
+          "bat up {up}; bat down {down}; quit {quit}."}},
         {"dist/tovo.6.in",
          every_button,
-         {"Buttons {up} move the bat up, buttons {down} down; button {quit} quits.",
+         {".B {up-key} bat up", ".B {down-key} bat down",
+          ".BR {quit-key} \", or closing the window\" quit",
+          "Buttons {up} move the bat up, buttons {down} down; button {quit} quits.",
           "button {quit} quits, and buttons {up} move the bat up and {down} down."}},
         {"scripts/device/README.txt.in",
          every_button,
@@ -117,7 +134,8 @@ TEST(ControlsTest, EveryTextNamesTheButtonsOfThePadsTable)
         {"docs/device.md", every_button, {"Pad button {quit} quits."}},
         {"docs/web.md",
          web_button,
-         {"| quit | Escape | Back (Select), button {quit} |",
+         {"| bat up | {up-key} |", "| bat down | {down-key} |",
+          "| quit | {quit-key} | Back (Select), button {quit} |",
           "keep the handheld's numbers ({up} move the bat up, {down} down)"}},
     };
     for (const Document& document : documents) {
