@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DesktopPad.h"
@@ -109,7 +110,7 @@ struct Document {
     std::vector<const char*> phrases;
 };
 
-TEST(ControlsTest, EveryTextNamesTheButtonsOfThePadsTable)
+TEST(ControlsTest, EveryTextNamesTheButtonsAndTheKeysOfTheirTables)
 {
     const Document documents[] = {
         {"README.md",
