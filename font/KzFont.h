@@ -37,10 +37,9 @@
 /// missing, unreadable, not a regular file (a FIFO or a device, refused
 /// without waiting for it) or shorter than 256 bytes gives every code the
 /// width 16, also the codes a short file did cover, so the text is
-/// monospaced. A
-/// sheet that cannot be loaded or converted leaves the font without one
-/// (is_loaded() is false): printing then draws nothing, and the pen moves by
-/// the widths alone, as it does past a blit that fails.
+/// monospaced. A sheet that cannot be loaded or converted leaves the font
+/// without one (is_loaded() is false): printing then draws nothing, and the
+/// pen moves by the widths alone, as it does past a blit that fails.
 ///
 /// **The pen.** Printing moves a pen, the destination rectangle of the blits,
 /// whose x and y are SDL_Rect's signed 16-bit numbers: the pen and the

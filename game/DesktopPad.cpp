@@ -14,16 +14,12 @@ const Uint8 steering_axis = 1;
 
 ButtonRole role_of_key(SDLKey key)
 {
-    switch (key) {
-    case SDLK_UP:
-        return ButtonRole::bat_up;
-    case SDLK_DOWN:
-        return ButtonRole::bat_down;
-    case SDLK_ESCAPE:
-        return ButtonRole::quit;
-    default:
-        return ButtonRole::none;
+    for (const DesktopKey& desktop_key : desktop_keys) {
+        if (desktop_key.key == key) {
+            return desktop_key.role;
+        }
     }
+    return ButtonRole::none;
 }
 
 // The direction a hat position points: up or down, diagonals included; none when

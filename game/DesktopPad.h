@@ -3,19 +3,18 @@
 // that knows about them; the rest of the game sees the pad's button events
 // only.
 //
-//   Up arrow   -> the first bat-up button (0)
-//   Down arrow -> the first bat-down button (4)
-//   Escape     -> the quit button (8)
-//   the window's close request -> a press of the quit button
-//   hat 0 (a gamepad's D-pad) up or down      -> button 0 or 4
+//   the keys of desktop_keys (below) -> the first button of their role
+//   the window's close request -> a press of the first quit button
+//   hat 0 (a gamepad's D-pad) up or down      -> the first bat-up or bat-down button
 //   axis 1 (its left stick) up or down beyond a quarter of its travel
-//                                             -> button 0 or 4
+//                                             -> the first bat-up or bat-down button
 //
-// The button numbers come from the pad's table (PadButtons.h). A key press
-// becomes a button-down event of joystick 0, a release a button-up event.
-// The hat and the stick each point one direction at a time: turning one to
-// a direction presses its button, leaving a direction releases it, and turning straight
-// from up to down releases button 0, then presses button 4. Their left and
+// The buttons are the lowest-numbered of their role in the pad's table
+// (PadButtons.h, first_button_of). A key press becomes a button-down event
+// of joystick 0, a release a button-up event. The hat and the stick each
+// point one direction at a time: turning one to a direction presses its
+// button, leaving a direction releases it, and turning straight from up to
+// down releases the bat-up button, then presses the bat-down one. Their left and
 // right, every other hat and axis, and every other event, real joystick
 // buttons included, are left unchanged (the game ignores all but the
 // buttons). The device's pad sends no hat or axis events.
@@ -30,6 +29,32 @@
 #include "PadButtons.h"  // Required for: ButtonRole
 
 namespace tovo {
+
+// A key of the keyboard that stands for a pad button, with its name as the
+// usage and the documents give it.
+struct DesktopKey {
+    SDLKey key;
+    ButtonRole role;
+    const char* name;
+};
+
+// Every key that does something: it presses the first button of its role.
+inline constexpr DesktopKey desktop_keys[] = {
+    {SDLK_UP, ButtonRole::bat_up, "Up arrow"},
+    {SDLK_DOWN, ButtonRole::bat_down, "Down arrow"},
+    {SDLK_ESCAPE, ButtonRole::quit, "Escape"},
+};
+
+// The name of the key of a role; "" for a role without one.
+constexpr const char* key_name_of(ButtonRole role)
+{
+    for (const DesktopKey& desktop_key : desktop_keys) {
+        if (desktop_key.role == role) {
+            return desktop_key.name;
+        }
+    }
+    return "";
+}
 
 // Rewrites event in place when it is a key or the window's close request that
 // stands for a pad button.

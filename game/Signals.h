@@ -9,14 +9,14 @@
 // the keyboard in raw mode). Nothing is lost on the way: SDL installs its own
 // handler of SIGINT and SIGTERM inside SDL_Init, and the classic SDL 1.2
 // turns a signal into a quit request only once its event queue runs, later
-// in SDL_Init; a signal caught between the two was dropped, and the game
-// played on. Blocked, the signals never reach SDL's handler, on the classic
-// SDL 1.2 or on SDL 2 under sdl12-compat; SDL's threads block them too. The
-// price: a call of SDL's that waits during start-up (a display that does not
-// answer its connection) is not cut short by a stop signal, which ends the
-// game once the call returns; SIGKILL still ends it at once. On a
-// framebuffer console, being cut short there could leave the console in
-// graphics mode.
+// in SDL_Init; unblocked, a signal caught between the two would be dropped,
+// and the game would play on. Blocked, the signals never reach SDL's
+// handler, on the classic SDL 1.2 or on SDL 2 under sdl12-compat; SDL's
+// threads block them too. The price: a call of SDL's that waits during
+// start-up (a display that does not answer its connection) is not cut short
+// by a stop signal, which ends the game once the call returns; SIGKILL still
+// ends it at once. On a framebuffer console, being cut short there could
+// leave the console in graphics mode.
 //
 // A stop signal that the game was started ignoring stays ignored (a game
 // started under nohup keeps ignoring SIGHUP; one started in the background

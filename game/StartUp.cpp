@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "ControllerPad.h"  // Required for: find_controller_mapping
+#include "DesktopPad.h"     // Required for: key_name_of
 #include "KzBmp.h"          // Required for: load_display_bmp
 #include "KzFile.h"         // Required for: open_regular_file
 #include "KzNumeric.h"      // Required for: wrap_to_unsigned
+#include "PadButtons.h"     // Required for: pad_buttons, ButtonRole
 #include "PanelScreen.h"    // Required for: whole_scale, centred_board
 #include "Rules.h"          // Required for: serve_ball_from
 #include "Signals.h"        // Required for: hold_stop_signals, release_stop_signals
@@ -85,8 +88,9 @@ bool fits_between_walls(const Game& game, const KzSprite& sprite, Uint32 gap)
 // --- Command line -----------------------------------------------------------------
 
 // What --help prints: the game alone. A launcher that starts it (the
-// installed tovo) adds what it reads itself after it.
-const char* const usage =
+// installed tovo) adds what it reads itself after it. print_usage puts the
+// keys and the buttons of their tables between the two parts.
+const char* const usage_head =
     "Usage: tovo [DIFFICULTY]\n"
     "       tovo --help | --version\n"
     "Two-bat table tennis: you hold the right-hand bat, the computer the\n"
@@ -96,14 +100,25 @@ const char* const usage =
     "DIFFICULTY is 0 to 8, default 5: how far across the table, in eighths, the\n"
     "computer's bat starts to follow the ball.\n"
     "\n"
-    "Controls     keyboard                     gamepad\n"
-    "  bat up     Up arrow                     D-pad or left stick up\n"
-    "  bat down   Down arrow                   D-pad or left stick down\n"
-    "  quit       Escape, or close the window  button 8\n"
-    "The latest press decides the bat's way; a release stops the bat only while\n"
-    "it goes that way. A gamepad's buttons keep the handheld's numbers: 0, 10\n"
-    "and 14 move the bat up, 4, 11 and 15 down; each make places them its own\n"
-    "way. SIGINT, SIGTERM, SIGHUP and SIGQUIT end the game as quitting does.\n";
+    "Controls     keyboard                     gamepad\n";
+const char* const usage_tail =
+    "SIGINT, SIGTERM, SIGHUP and SIGQUIT end the game as quitting does.\n";
+
+// The buttons of a role, as a sentence lists them: "0, 10 and 14".
+std::string buttons_of(ButtonRole role)
+{
+    std::string list;
+    std::string last;
+    for (const PadButton& pad_button : pad_buttons) {
+        if (pad_button.role == role) {
+            if (!last.empty()) {
+                list += list.empty() ? last : ", " + last;
+            }
+            last = std::to_string(pad_button.number);
+        }
+    }
+    return list.empty() ? last : list + " and " + last;
+}
 
 // atoi's reading of a decimal number (leading blanks, an optional sign, the
 // digits that follow; 0 when there are none), saturating at the limits of int
@@ -249,7 +264,23 @@ CommandLineRequest request_from_command_line(int argc, char** argv)
 
 void print_usage(std::FILE* out)
 {
-    std::fputs(usage, out);
+    const std::string quit = buttons_of(ButtonRole::quit);
+    const std::string quit_keys =
+        std::string(key_name_of(ButtonRole::quit)) + ", or close the window";
+    std::fputs(usage_head, out);
+    std::fprintf(out, "  %-11s%-29s%s\n", "bat up", key_name_of(ButtonRole::bat_up),
+                 "D-pad or left stick up");
+    std::fprintf(out, "  %-11s%-29s%s\n", "bat down", key_name_of(ButtonRole::bat_down),
+                 "D-pad or left stick down");
+    std::fprintf(out, "  %-11s%-29sbutton %s\n", "quit", quit_keys.c_str(), quit.c_str());
+    std::fprintf(out,
+                 "The latest press decides the bat's way; a release stops the bat only while\n"
+                 "it goes that way. A gamepad's buttons keep the handheld's numbers, which\n"
+                 "each make places its own way:\n"
+                 "  bat up %s; bat down %s; quit %s.\n",
+                 buttons_of(ButtonRole::bat_up).c_str(), buttons_of(ButtonRole::bat_down).c_str(),
+                 quit.c_str());
+    std::fputs(usage_tail, out);
 }
 
 void print_version(std::FILE* out)

@@ -1,9 +1,13 @@
-# Sourced by every script in scripts/: the project's folders and the steps
-# that the scripts share. Bash only.
+# Sourced by the scripts of scripts/, all but install-deps: the project's
+# folders and the steps that the scripts share. Bash only.
 #   root       the project's root folder
-#   jobs       how many compile jobs to run at once
+#   jobs       how many compile jobs to run at once: TOVO_JOBS, or one a core
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-jobs="$(nproc)"
+jobs="${TOVO_JOBS:-$(nproc)}"
+if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+  echo "tovo: TOVO_JOBS must be a whole number of jobs, 1 or more, not '$jobs'" >&2
+  exit 2
+fi
 
 # install_deps TASK: scripts/install-deps TASK, once in a run of the scripts;
 # the packages of "test" hold those of "play", "arm", "package", "fuzz", "box" and "web".
@@ -35,6 +39,33 @@ configure_and_build() {
   [ "${1:-}" = -- ] && shift
   quietly cmake -S "$root" -B "$folder" "${configure[@]}"
   quietly cmake --build "$folder" -j"$jobs" "$@"
+}
+
+# take_folder_option DEFAULT USAGE ARGUMENTS...: the build folder of a script
+# whose arguments may begin with --folder FOLDER: FOLDER made absolute, or
+# else DEFAULT, in build; folder_arguments says how many of ARGUMENTS that
+# took (0 or 2), for the caller to shift. --folder without a FOLDER prints
+# USAGE and exits with status 2.
+take_folder_option() {
+  local default="$1" usage="$2"; shift 2
+  build="$default"
+  folder_arguments=0
+  if [ "${1:-}" = --folder ]; then
+    [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }
+    build="$(realpath -m "$2")"
+    folder_arguments=2
+  fi
+}
+
+# reset_for_toolchain FOLDER TOOLCHAIN: a build folder configured with another
+# toolchain file, or with none, loses its CMake cache, so that the next
+# configure starts afresh with TOOLCHAIN (CMake reads the toolchain file on
+# a build folder's first configure only).
+reset_for_toolchain() {
+  local cache="$1/CMakeCache.txt"
+  if [ -f "$cache" ] && ! grep -qx "CMAKE_TOOLCHAIN_FILE:[A-Z]*=$2" "$cache"; then
+    rm -f "$cache"
+  fi
 }
 
 # runs_until_sigterm NAME LOG SECONDS COMMAND...: starts the game by
@@ -81,9 +112,9 @@ runs_until_sigterm() {
 }
 
 # lint_packages SCRATCH DEB...: lintian on the Debian packages; an error or a
-# warning fails, the informational tags show (those kept are listed in the
-# README). lintian leaves a cache file in its temporary folder, so it gets
-# SCRATCH/lintian, which the caller removes with SCRATCH.
+# warning fails, the informational tags show (those kept are listed in
+# docs/testing.md). lintian leaves a cache file in its temporary folder, so
+# it gets SCRATCH/lintian, which the caller removes with SCRATCH.
 lint_packages() {
   local scratch="$1"; shift
   mkdir -p "$scratch/lintian"

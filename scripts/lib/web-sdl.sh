@@ -1,6 +1,7 @@
-# Sourced by scripts/build-web after prelude.sh: SDL 1.2 for the web page,
-# built with emscripten from Debian's libsdl1.2 source package with the
-# canvas drivers of dist/web/sdl, once per machine. Bash only.
+# Sourced by scripts/build-web and scripts/test-web after prelude.sh: SDL 1.2
+# for the web page, built with emscripten from Debian's libsdl1.2 source
+# package with the canvas drivers of dist/web/sdl, once per machine. Bash
+# only.
 #
 # web_sdl_build sets web_sdl to the folder of the build (include/SDL and
 # lib/libSDL.a), in the cache outside the tree:

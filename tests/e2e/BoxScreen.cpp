@@ -17,11 +17,11 @@
 // COPY.png, when given, receives the screenshot as a PNG.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 
 #include "FramePng.h"
+#include "Ppm.h"
 #include "RealWindow.h"
 
 namespace {
@@ -44,27 +44,16 @@ int fail(const std::string& reason)
 }
 
 // The screenshot, each channel cut to the bits of a 16-bit (5-6-5) display.
-std::optional<Frame> read_ppm(const std::string& path)
+std::optional<Frame> read_screenshot(const std::string& path, std::string& reason)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::string magic;
-    int width = 0;
-    int height = 0;
-    int maximum = 0;
-    file >> magic >> width >> height >> maximum;
-    file.get();
-    if (!file || magic != "P6" || maximum != 255 || width < 1 || height < 1 || width > 4096 ||
-        height > 4096) {
+    const std::optional<fixtures::PpmPicture> picture = fixtures::read_ppm(path, reason);
+    if (!picture) {
         return std::nullopt;
     }
-    Frame frame(width, height, 5, 6, 5);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            unsigned char rgb[3];
-            if (!file.read(reinterpret_cast<char*>(rgb), 3)) {
-                return std::nullopt;
-            }
-            frame.set(x, y, frame.shown({rgb[0], rgb[1], rgb[2]}));
+    Frame frame(picture->width, picture->height, 5, 6, 5);
+    for (int y = 0; y < picture->height; ++y) {
+        for (int x = 0; x < picture->width; ++x) {
+            frame.set(x, y, frame.shown(picture->at(x, y)));
         }
     }
     return frame;
@@ -203,15 +192,15 @@ int main(int argc, char** argv)
     if (!board.loaded() || !bat_picture.loaded()) {
         return fail(board.loaded() ? bat_picture.error() : board.error());
     }
-    const std::optional<Frame> frame = read_ppm(argv[1]);
+    std::string reason;
+    const std::optional<Frame> frame = read_screenshot(argv[1], reason);
     if (!frame) {
-        return fail(std::string(argv[1]) + ": not a binary PPM screenshot");
+        return fail(std::string(argv[1]) + ": " + reason);
     }
     if (frame->width() < game_width || frame->height() < game_height) {
         return fail("the screen is smaller than the game");
     }
     if (argc == 5) {
-        std::string reason;
         if (!e2e::write_frame_png(argv[4], *frame, reason)) {
             return fail(reason);
         }
@@ -222,7 +211,6 @@ int main(int argc, char** argv)
     const int lowest_top = game_height - bat_picture.height() - 1;
     const int expected_top = what == "up" ? 1 : lowest_top;
     if (scale != 0) {
-        std::string reason;
         const std::optional<Frame> unscaled = unscaled_board(*frame, scale, reason);
         if (!unscaled) {
             return fail(reason);

@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "SpriteProbe.h"
@@ -200,88 +202,84 @@ const char* name_of(Shortage shortage)
     return shortage == Shortage::from_then_on ? "from then on" : "only that one";
 }
 
-TEST_F(SpriteMemoryTest, ConstructionWithoutMemoryGivesASpriteWithoutASheet)
-{
-    for (Shortage shortage : shortages) {
-        long passes = 0;
-        for (bool refused = true; refused && passes < most_passes; ++passes) {
-            SCOPED_TRACE(testing::Message()
-                         << "refused after " << passes << " allocations, " << name_of(shortage));
-            MemoryShortage short_of_memory(shortage, passes);
-            SpriteProbe sprite(sheet.c_str(), 2, 2);
-            refused = short_of_memory.stop();
-            if (refused) {
-                expect_without_a_sheet(sprite);
-            } else {
-                expect_cut_right(sprite);
-            }
-        }
-        EXPECT_LT(passes, most_passes);
-        EXPECT_GT(passes, 2) << "the frames and masks are allocated";
-    }
-}
+// A sprite whose derived class cuts its frames again.
+struct Recut : SpriteProbe {
+    using SpriteProbe::SpriteProbe;
+    void cut(unsigned columns, unsigned rows) { create_frames(columns, rows); }
+};
 
-// A sprite with saved entries on frames 1 to 3 whose masks are built again:
-// without memory for them, it loses its sheet, and nothing it saved points
-// past its one frame.
-TEST_F(SpriteMemoryTest, NewMasksWithoutMemoryTakeTheSheetAway)
+// What runs short of memory: the sprite made whole or not at all, and what
+// it holds after an operation that ran with nothing refused. Each is run
+// with the first 0, 1, 2, ... allocations succeeding under each shortage,
+// until a pass refuses none: a refused one must leave the sprite without a
+// sheet, never with blank or missing frames.
+TEST_F(SpriteMemoryTest, WithoutMemoryASpriteIsLeftWholeOrWithoutASheet)
 {
-    for (Shortage shortage : shortages) {
-        long passes = 0;
-        for (bool refused = true; refused && passes < most_passes; ++passes) {
-            SCOPED_TRACE(testing::Message()
-                         << "refused after " << passes << " allocations, " << name_of(shortage));
-            SpriteProbe sprite(sheet.c_str(), 2, 2);
-            sprite.set_transparent_colour(0, 0, 0);
-            sprite.set_animation_subset(1, 3);
-            sprite.set_auto_animate(10, 3);
-            sprite.set_currentFrame(2);
-            sprite.push_animation_stack();
-            sprite.set_world_position(5, 6);
-            MemoryShortage short_of_memory(shortage, passes);
-            sprite.set_transparent_colour(255, 255, 255);
-            refused = short_of_memory.stop();
-            EXPECT_EQ(sprite.get_x(), 5) << "the position stays";
-            if (refused) {
-                expect_without_a_sheet(sprite);
-            } else {
-                EXPECT_TRUE(sprite.is_loaded());
-                EXPECT_EQ(sprite.get_currentFrame(), 2u);
-            }
-        }
-        EXPECT_LT(passes, most_passes);
-    }
-}
-
-// A derived class cuts its frames again and builds their masks.
-TEST_F(SpriteMemoryTest, CuttingAgainWithoutMemoryTakesTheSheetAway)
-{
-    struct Recut : SpriteProbe {
-        using SpriteProbe::SpriteProbe;
-        void cut(unsigned columns, unsigned rows) { create_frames(columns, rows); }
+    struct Case {
+        const char* what;
+        // Makes the sprite before the shortage (nothing when the making is
+        // what runs short)...
+        std::function<void(std::optional<Recut>&)> before;
+        // ...and runs short of memory.
+        std::function<void(std::optional<Recut>&)> during;
+        // The sprite after a pass with nothing refused.
+        std::function<void(Recut&)> expect_done;
+        long fewest_passes;
+        // The sprite after any pass, refused or not (none when empty).
+        std::function<void(Recut&)> expect_after_any = {};
     };
-    for (Shortage shortage : shortages) {
-        for (bool masks_only : {false, true}) {
+    const auto make = [this](std::optional<Recut>& sprite) { sprite.emplace(sheet.c_str(), 2, 2); };
+    const auto cut_right = [this](Recut& sprite) { expect_cut_right(sprite); };
+    const Case cases[] = {
+        {"construction", [](std::optional<Recut>&) {}, make, cut_right,
+         3},  // the frames and masks are allocated
+        // Saved entries on frames 1 to 3 whose masks are built again: without
+        // memory for them the sheet goes, and nothing saved points past its
+        // one frame.
+        {"new masks",
+         [this](std::optional<Recut>& sprite) {
+             sprite.emplace(sheet.c_str(), 2, 2);
+             sprite->set_transparent_colour(0, 0, 0);
+             sprite->set_animation_subset(1, 3);
+             sprite->set_auto_animate(10, 3);
+             sprite->set_currentFrame(2);
+             sprite->push_animation_stack();
+             sprite->set_world_position(5, 6);
+         },
+         [](std::optional<Recut>& sprite) { sprite->set_transparent_colour(255, 255, 255); },
+         [](Recut& sprite) {
+             EXPECT_TRUE(sprite.is_loaded());
+             EXPECT_EQ(sprite.get_currentFrame(), 2u);
+         },
+         1, [](Recut& sprite) { EXPECT_EQ(sprite.get_x(), 5) << "the position stays"; }},
+        {"frames cut again", make, [](std::optional<Recut>& sprite) { sprite->cut(2, 2); },
+         cut_right, 1},
+        {"masks built again", make, [](std::optional<Recut>& sprite) { sprite->build_masks(); },
+         cut_right, 1},
+    };
+    for (const Case& c : cases) {
+        for (Shortage shortage : shortages) {
             long passes = 0;
             for (bool refused = true; refused && passes < most_passes; ++passes) {
-                SCOPED_TRACE(testing::Message()
-                             << "refused after " << passes << " allocations, " << name_of(shortage)
-                             << (masks_only ? ", masks" : ", frames"));
-                Recut sprite(sheet.c_str(), 2, 2);
+                SCOPED_TRACE(testing::Message() << c.what << ", refused after " << passes
+                                                << " allocations, " << name_of(shortage));
+                std::optional<Recut> sprite;
+                c.before(sprite);
                 MemoryShortage short_of_memory(shortage, passes);
-                if (masks_only) {
-                    sprite.build_masks();
-                } else {
-                    sprite.cut(2, 2);
-                }
+                c.during(sprite);
                 refused = short_of_memory.stop();
+                ASSERT_TRUE(sprite.has_value());
+                if (c.expect_after_any) {
+                    c.expect_after_any(*sprite);
+                }
                 if (refused) {
-                    expect_without_a_sheet(sprite);
+                    expect_without_a_sheet(*sprite);
                 } else {
-                    expect_cut_right(sprite);
+                    c.expect_done(*sprite);
                 }
             }
-            EXPECT_LT(passes, most_passes);
+            EXPECT_LT(passes, most_passes) << c.what;
+            EXPECT_GE(passes, c.fewest_passes) << c.what;
         }
     }
 }

@@ -1,4 +1,6 @@
 // The timers, motion, acceleration and the per-frame update.
+#include <vector>
+
 #include "SpriteProbe.h"
 
 namespace {
@@ -11,59 +13,71 @@ protected:
     std::string ball() { return plain(4, 4, white); }
 };
 
-TEST_F(SpriteMotionTest, StepsOnlyWhenMoreThanTheIntervalHasPassed)
+// The move and acceleration timers, each script a sprite's life on the test
+// clock: a step is due once more than its interval has passed since the
+// last one (or since the timer was set), a late check steps once, the tick
+// counter's wrap changes nothing, and an interval of 0 never steps. Each
+// check sets the clock, optionally sets the move interval again, runs
+// update_everything() and counts the steps so far; the moves go at the
+// sprite's velocity, which no acceleration changes here.
+TEST_F(SpriteMotionTest, TheTimersStepOnlyWhenMoreThanTheirIntervalHasPassed)
 {
-    SpriteProbe sprite(ball().c_str(), 1);  // stamped at 1000
-    sprite.set_velocities(1.0f, 0.5f);
-    sprite.set_auto_move(20);
-    test_clock::set(1020);
-    sprite.auto_move();
-    EXPECT_EQ(sprite.moves, 0);
-    test_clock::set(1021);
-    sprite.auto_move();
-    EXPECT_EQ(sprite.moves, 1);
-    EXPECT_EQ(sprite.x, 1.0f);
-    EXPECT_EQ(sprite.y, 0.5f);
-    // Counted from the check that stepped.
-    test_clock::set(1041);
-    sprite.auto_move();
-    EXPECT_EQ(sprite.moves, 1);
-    test_clock::set(1042);
-    sprite.auto_move();
-    EXPECT_EQ(sprite.moves, 2);
-}
-
-TEST_F(SpriteMotionTest, ElapsedTimeSurvivesTheWrapOfTheTickCounter)
-{
-    test_clock::set(4294967290u);
-    SpriteProbe sprite(ball().c_str(), 1);
-    sprite.set_auto_move(11);
-    sprite.set_auto_accelerate(10);
-    test_clock::set(5);  // 11 ms later
-    sprite.update_everything();
-    EXPECT_EQ(sprite.moves, 0);
-    EXPECT_EQ(sprite.accelerations, 1);
-    test_clock::set(15);  // counted from the step at 5
-    sprite.auto_accelerate();
-    EXPECT_EQ(sprite.accelerations, 1);
-    test_clock::set(16);
-    sprite.auto_accelerate();
-    EXPECT_EQ(sprite.accelerations, 2);
-}
-
-TEST_F(SpriteMotionTest, ALateCheckStepsOnceAndAnIntervalOfZeroNeverSteps)
-{
-    SpriteProbe sprite(ball().c_str(), 1);
-    sprite.set_velocities(2.0f, 0.0f);
-    test_clock::advance(1000);
-    sprite.update_everything();
-    EXPECT_EQ(sprite.moves, 0) << "interval 0 is off";
-    sprite.set_auto_move(20);  // on again long after the stamp: steps at once
-    sprite.update_everything();
-    EXPECT_EQ(sprite.moves, 1);
-    EXPECT_EQ(sprite.x, 2.0f);
-    sprite.update_everything();
-    EXPECT_EQ(sprite.moves, 1);
+    struct Check {
+        Uint32 at;
+        int move_interval;  // set before the check when not negative
+        int moves;
+        int accelerations;
+    };
+    struct Script {
+        const char* what;
+        Uint32 made_at;
+        float x_velocity, y_velocity;
+        int move_interval, accelerate_interval;
+        std::vector<Check> checks;
+    };
+    const Script scripts[] = {
+        {"a step only past the interval, counted from the check that stepped",
+         1000,
+         1.0f,
+         0.5f,
+         20,
+         0,
+         {{1020, -1, 0, 0}, {1021, -1, 1, 0}, {1041, -1, 1, 0}, {1042, -1, 2, 0}}},
+        {"across the wrap of the tick counter",
+         4294967290u,
+         0.0f,
+         0.0f,
+         11,
+         10,
+         {{5, -1, 0, 1}, {15, -1, 1, 1}, {16, -1, 1, 2}}},
+        {"an interval of 0 never steps; set long after the stamp, one step at once",
+         1000,
+         2.0f,
+         0.0f,
+         0,
+         0,
+         {{2000, -1, 0, 0}, {2000, 20, 1, 0}, {2000, -1, 1, 0}}},
+    };
+    for (const Script& script : scripts) {
+        SCOPED_TRACE(script.what);
+        test_clock::set(script.made_at);
+        SpriteProbe sprite(ball().c_str(), 1);  // its timers stamped now
+        sprite.set_velocities(script.x_velocity, script.y_velocity);
+        sprite.set_auto_move(static_cast<Uint32>(script.move_interval));
+        sprite.set_auto_accelerate(static_cast<Uint32>(script.accelerate_interval));
+        for (const Check& check : script.checks) {
+            SCOPED_TRACE(testing::Message() << "at " << check.at);
+            test_clock::set(check.at);
+            if (check.move_interval >= 0) {
+                sprite.set_auto_move(static_cast<Uint32>(check.move_interval));
+            }
+            sprite.update_everything();
+            EXPECT_EQ(sprite.moves, check.moves);
+            EXPECT_EQ(sprite.accelerations, check.accelerations);
+            EXPECT_EQ(sprite.x, static_cast<float>(check.moves) * script.x_velocity);
+            EXPECT_EQ(sprite.y, static_cast<float>(check.moves) * script.y_velocity);
+        }
+    }
 }
 
 TEST_F(SpriteMotionTest, AMoveMapsToTheWorldPositionAndTheUpdateToItsViewOrigin)

@@ -1,5 +1,6 @@
 // The support library itself: folders that remove themselves, BMP files
-// and pixels read back as they were written, and child processes.
+// and pixels read back as they were written, PPM screenshots, and child
+// processes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>  // Required for: stat, S_ISDIR
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 
 #include "ChildProcess.h"
 #include "Fixtures.h"
+#include "Ppm.h"
 #include "TemporaryFolder.h"
 
 namespace {
@@ -141,6 +143,51 @@ TEST(PixelsTest, ABmpFileAndASurfaceAtEveryDepthReadBackTheColoursWritten)
 
 // The child gets the environment given, its folder and its output file; one
 // that outlives the wait is still running, and is ended and reaped.
+// A screenshot reads back pixel for pixel; a file that is not a binary PPM
+// of 8-bit channels within the size limits, or is cut short, reads as none.
+TEST(PpmTest, AScreenshotReadsBackAndAnythingElseIsRefused)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.made()) << folder.error();
+    const std::string pixels("\x01\x02\x03\xff\x00\x80", 6);  // two pixels
+    const std::string side = std::to_string(fixtures::largest_ppm_side);
+    const std::string beyond = std::to_string(fixtures::largest_ppm_side + 1);
+    struct Case {
+        std::string contents;
+        bool read;
+    };
+    const Case cases[] = {
+        {"P6\n2 1\n255\n" + pixels, true},
+        {"P6 1 2 255\n" + pixels, true},
+        {"P6\n2 1\n255\n" + pixels.substr(0, 5), false},
+        {"P3\n2 1\n255\n" + pixels, false},
+        {"P6\n2 1\n65535\n" + pixels, false},
+        {"P6\n2 1\n254\n" + pixels, false},
+        {"P6\n0 1\n255\n" + pixels, false},
+        {"P6\n2 0\n255\n" + pixels, false},
+        {"P6\n" + beyond + " 1\n255\n" + pixels, false},
+        {"P6\n1 " + beyond + "\n255\n" + pixels, false},
+        {"P6\n" + side + " 1\n255\n" + pixels, false},  // the size is taken, the pixels cut short
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder.file("shot.ppm");
+        std::ofstream(path, std::ios::binary) << c.contents;
+        std::string reason;
+        const std::optional<fixtures::PpmPicture> picture = fixtures::read_ppm(path, reason);
+        EXPECT_EQ(picture.has_value(), c.read) << c.contents.substr(0, 16) << ": " << reason;
+        EXPECT_EQ(reason.empty(), c.read) << c.contents.substr(0, 16);
+        if (picture && c.read) {
+            EXPECT_EQ(picture->at(0, 0), (Rgb{1, 2, 3}));
+            EXPECT_EQ(picture->at(picture->width - 1, picture->height - 1), (Rgb{255, 0, 128}));
+            EXPECT_EQ(picture->pixels.size(), 2u);
+        }
+    }
+    std::string reason;
+    EXPECT_FALSE(fixtures::read_ppm(folder.file("missing.ppm"), reason));
+    EXPECT_FALSE(reason.empty());
+}
+
 TEST(ChildProcessTest, RunsWithItsSetupAndIsEndedAfterItsTimeout)
 {
     setenv("TOVO_SUPPORT_DROPPED", "1", 1);

@@ -25,14 +25,16 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "FrameLoop.h"  // Required for: run_frame, draw_board
 #include "GameState.h"
 #include "Platform.h"
+#include "Ppm.h"
 #include "Rules.h"    // Required for: print_scores
 #include "StartUp.h"  // Required for: start_up
 
@@ -45,37 +47,22 @@ const int height = 240;
 const int player_bat_x = 280;
 const int computer_bat_x = 40;
 
-struct Rgb {
-    Uint8 r, g, b;
-    bool operator==(const Rgb& other) const { return r == other.r && g == other.g && b == other.b; }
-};
+using fixtures::Rgb;
 
 // A frame of 320 x 240 RGB pixels.
-struct Frame {
-    std::vector<Rgb> pixels;
-    Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
+using Frame = fixtures::PpmPicture;
 
-bool read_ppm(const std::string& path, Frame& frame, std::string& reason)
+bool read_frame(const std::string& path, Frame& frame, std::string& reason)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int w = 0;
-    int h = 0;
-    int depth = 0;
-    in >> magic >> w >> h >> depth;
-    in.get();
-    if (!in || magic != "P6" || w != width || h != height || depth != 255) {
-        reason = "not a binary PPM of 320 x 240 with 8-bit channels";
+    std::optional<Frame> picture = fixtures::read_ppm(path, reason);
+    if (!picture) {
         return false;
     }
-    frame.pixels.resize(static_cast<std::size_t>(width * height));
-    in.read(reinterpret_cast<char*>(frame.pixels.data()),
-            static_cast<std::streamsize>(frame.pixels.size() * 3));
-    if (!in) {
-        reason = "its pixels are cut short";
+    if (picture->width != width || picture->height != height) {
+        reason = "not a frame of 320 x 240";
         return false;
     }
+    frame = std::move(*picture);
     return true;
 }
 
@@ -102,7 +89,7 @@ Rgb colour_at(SDL_Surface* surface, int x, int y)
     }
     SDL_UnlockSurface(surface);
     Rgb colour;
-    SDL_GetRGB(value, surface->format, &colour.r, &colour.g, &colour.b);
+    SDL_GetRGB(value, surface->format, &colour.red, &colour.green, &colour.blue);
     return colour;
 }
 
@@ -224,7 +211,7 @@ bool check_frame(tovo::Game& game, const Shape& ball, const Shape& bat, const st
 {
     Frame frame;
     std::string reason;
-    if (!read_ppm(path, frame, reason)) {
+    if (!read_frame(path, frame, reason)) {
         std::printf("%s error %s\n", path.c_str(), reason.c_str());
         ++failures;
         return false;
@@ -279,8 +266,8 @@ bool check_frame(tovo::Game& game, const Shape& ball, const Shape& bat, const st
     const Rgb page = frame.at(first_x, first_y);
     const Rgb native = colour_at(game.screen, first_x, first_y);
     std::printf("%s mismatch %d pixels, first at (%d, %d): page %d %d %d, native %d %d %d (%s)\n",
-                path.c_str(), best, first_x, first_y, page.r, page.g, page.b, native.r, native.g,
-                native.b, describe(best_state, limit).c_str());
+                path.c_str(), best, first_x, first_y, page.red, page.green, page.blue, native.red,
+                native.green, native.blue, describe(best_state, limit).c_str());
     ++failures;
     return false;
 }

@@ -342,7 +342,9 @@ async function main() {
     }
 
     const native = execFileSync(frameCheck, [runFolder, '--fps'], { encoding: 'utf8' }).trim();
-    console.log(`benchmark: from the page's start to its first frame: ${Math.round(firstFrame)} ms (budget 1000 ms)`);
+    const firstFrameBudget = 1000;
+    console.log(`benchmark: from the page's start to its first frame: ${Math.round(firstFrame)} ms, ` +
+      `${firstFrame <= firstFrameBudget ? 'within' : 'past'} its budget of ${firstFrameBudget} ms`);
     console.log(`benchmark: frames a second: ${fps} in the browser, ${native.split(' ')[1]} native (dummy video, 16 bpp)`);
     for (const figure of figures) {
       console.log(`benchmark: ${figure}`);

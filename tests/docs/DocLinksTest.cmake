@@ -2,7 +2,7 @@
 # fail, and report exactly the links of that tree that do not resolve, none
 # of those that do or that are code.
 #
-#   cmake -DROOT=<tree> -P tests/examples/DocLinksTest.cmake
+#   cmake -DROOT=<tree> -P tests/docs/DocLinksTest.cmake
 cmake_minimum_required(VERSION 3.20)
 set(here ${CMAKE_CURRENT_LIST_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${here}/links -P ${here}/DocLinks.cmake

@@ -2,7 +2,7 @@
 # committed one, byte for byte:
 #
 #   cmake -DFIGURE=<sheet_figure> -DDATA=<runnable folder> -DOUT=<new PNG>
-#         -DEXPECTED=docs/sheet-frames.png -P tests/examples/SheetFigure.cmake
+#         -DEXPECTED=docs/sheet-frames.png -P tests/docs/SheetFigure.cmake
 cmake_minimum_required(VERSION 3.20)
 execute_process(COMMAND ${FIGURE} ${DATA} ${OUT} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

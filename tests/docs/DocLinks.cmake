@@ -4,8 +4,8 @@
 # Web addresses are not followed. Links in code (fenced or indented blocks,
 # `spans`) are not links and are skipped.
 #
-#   cmake -DROOT=<tree> -P tests/examples/DocLinks.cmake
-#   cmake -DROOT=<tree> -DDOCUMENTS="README.md;docs/*.md" -P tests/examples/DocLinks.cmake
+#   cmake -DROOT=<tree> -P tests/docs/DocLinks.cmake
+#   cmake -DROOT=<tree> -DDOCUMENTS="README.md;docs/*.md" -P tests/docs/DocLinks.cmake
 #
 # DOCUMENTS are globs under ROOT, by default README.md and docs/*.md. A
 # heading's anchor is GitHub's: its text without markup, in lower case,
