@@ -64,15 +64,27 @@ TEST_F(HandheldPortTest, TheScreenIsThePanelsWithTheBoardAtItsScale)
 {
     setenv("TOVO_PORT", "handheld", 1);
     ASSERT_TRUE(start());
-    // The dummy driver reports no panel larger than the board: 320 x 240 at 1.
+    // The dummy driver's screen: 320 x 240 on the classic SDL 1.2, SDL 2's
+    // dummy display (1024 x 768) under sdl12-compat.
     ASSERT_NE(platform.panel_screen.panel, nullptr);
     EXPECT_EQ(platform.panel_screen.panel, game.screen);
     EXPECT_EQ(game.screen, SDL_GetVideoSurface());
-    EXPECT_EQ(platform.panel_screen.scale, 1u);
-    EXPECT_EQ(platform.panel_screen.board.w, 320);
-    EXPECT_EQ(platform.panel_screen.board.h, 240);
+    const Uint32 width = static_cast<Uint32>(game.screen->w);
+    const Uint32 height = static_cast<Uint32>(game.screen->h);
+    const Uint32 scale = platform.panel_screen.scale;
+    EXPECT_GE(scale, 1u);
+    EXPECT_EQ(scale, tovo::whole_scale(width, height, 320, 240));
+    const SDL_Rect board = tovo::centred_board(width, height, 320, 240, scale);
+    EXPECT_EQ(platform.panel_screen.board.x, board.x);
+    EXPECT_EQ(platform.panel_screen.board.y, board.y);
+    EXPECT_EQ(platform.panel_screen.board.w, 320 * scale);
+    EXPECT_EQ(platform.panel_screen.board.h, 240 * scale);
     frames(3);
     EXPECT_FALSE(game.quit);
+    if (board.x > 0 || board.y > 0) {
+        EXPECT_EQ(fixtures::pixel_at(game.screen, 0, 0), (fixtures::Rgb{0, 0, 0}))
+            << "the border is black";
+    }
 }
 
 }  // namespace
