@@ -1,7 +1,8 @@
 // Collision bit masks of frames and the word-at-a-time scan of their overlap.
 #include "KzMask.h"
 
-#include <cstring>  // Required for: std::memcpy
+#include <cstring>   // Required for: std::memcpy
+#include <optional>  // Required for: std::optional
 
 // Processors whose vector registers AND two or more words in one
 // instruction (x86-64, AArch64). Elsewhere (ARMv5) the scan works a word at
@@ -269,14 +270,19 @@ bool mask_at(const BitMask& mask, Uint32 column, Uint32 row)
     return ((word >> (column % mask_word_bits)) & 1u) != 0;
 }
 
-bool masks_meet(const BitMask& mine, const BitMask& theirs, const Overlap& overlap)
+namespace {
+
+// Where the overlap of two masks lies for the scans; nothing when it is empty
+// or reaches past either mask.
+std::optional<MaskRows> mask_rows(const BitMask& mine, const BitMask& theirs,
+                                  const Overlap& overlap)
 {
     const Uint32 columns = overlap.columns;
     const Uint32 rows = overlap.rows;
     if (columns == 0 || rows == 0 ||
         !holds(mine, overlap.my_column, overlap.my_row, columns, rows) ||
         !holds(theirs, overlap.their_column, overlap.their_row, columns, rows)) {
-        return false;
+        return std::nullopt;
     }
     const Uint32 my_first = overlap.my_column;
     const Uint32 my_last = my_first + columns - 1;  // inside the mask, so no wrap
@@ -293,8 +299,85 @@ bool masks_meet(const BitMask& mine, const BitMask& theirs, const Overlap& overl
     const MaskWord* my_words = row_of(mine, overlap.my_row) + first_word;
     const MaskWord* their_words =
         row_of(theirs, overlap.their_row) - 1 + their_bit / mask_word_bits;
-    return scan(MaskRows{my_words, mine.stride, their_words, theirs.stride, shift, last_word,
-                         first_edge, last_edge, rows});
+    return MaskRows{my_words,  mine.stride, their_words, theirs.stride, shift,
+                    last_word, first_edge,  last_edge,   rows};
+}
+
+// The bits of word `word` (counted from my first) of a row that are set in
+// both masks, inside the overlap.
+MaskWord both_set(const MaskRows& m, const MaskWord* mine, const MaskWord* theirs, std::size_t word)
+{
+    MaskWord edges = all_bits;
+    if (word == 0) {
+        edges &= m.first_edge;
+    }
+    if (word == m.last_word) {
+        edges &= m.last_edge;
+    }
+    const MaskWord their_bits =
+        m.shift == 0 ? theirs[word] : bits_from<false>(theirs + word, m.shift);
+    return mine[word] & edges & their_bits;
+}
+
+int lowest_bit(MaskWord bits)
+{
+    return __builtin_ctzll(static_cast<unsigned long long>(bits));
+}
+
+int bits_set(MaskWord bits)
+{
+    return __builtin_popcountll(static_cast<unsigned long long>(bits));
+}
+
+}  // namespace
+
+bool masks_meet(const BitMask& mine, const BitMask& theirs, const Overlap& overlap)
+{
+    const std::optional<MaskRows> rows = mask_rows(mine, theirs, overlap);
+    return rows && scan(*rows);
+}
+
+bool first_meeting(const BitMask& mine, const BitMask& theirs, const Overlap& overlap,
+                   Uint32& column, Uint32& row)
+{
+    const std::optional<MaskRows> found = mask_rows(mine, theirs, overlap);
+    if (!found) {
+        return false;
+    }
+    const MaskRows& m = *found;
+    const MaskWord* my_row = m.mine;
+    const MaskWord* their_row = m.theirs;
+    for (Uint32 at = 0; at < m.rows; ++at, my_row += m.my_stride, their_row += m.their_stride) {
+        for (std::size_t word = 0; word <= m.last_word; ++word) {
+            const MaskWord bits = both_set(m, my_row, their_row, word);
+            if (bits != 0) {
+                const std::size_t first_word = overlap.my_column / mask_word_bits;
+                column = static_cast<Uint32>((first_word + word) * mask_word_bits) +
+                         static_cast<Uint32>(lowest_bit(bits));
+                row = overlap.my_row + at;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+Uint64 meeting_count(const BitMask& mine, const BitMask& theirs, const Overlap& overlap)
+{
+    const std::optional<MaskRows> found = mask_rows(mine, theirs, overlap);
+    if (!found) {
+        return 0;
+    }
+    const MaskRows& m = *found;
+    Uint64 count = 0;
+    const MaskWord* my_row = m.mine;
+    const MaskWord* their_row = m.theirs;
+    for (Uint32 at = 0; at < m.rows; ++at, my_row += m.my_stride, their_row += m.their_stride) {
+        for (std::size_t word = 0; word <= m.last_word; ++word) {
+            count += static_cast<Uint64>(bits_set(both_set(m, my_row, their_row, word)));
+        }
+    }
+    return count;
 }
 
 }  // namespace kz
