@@ -24,9 +24,9 @@ include(CMakePackageConfigHelpers)
 # for the two together: its major goes up when either library's does, its
 # minor when either grows. tests/abi holds each version's ABI baseline
 # (docs/libraries-changelog.md tells what changed).
-set(KZ_SPRITE_VERSION 2.0.0)
-set(KZ_FONT_VERSION 1.1.0)
-set(KZ_VERSION 2.0.0)
+set(KZ_SPRITE_VERSION 2.1.0)
+set(KZ_FONT_VERSION 1.2.0)
+set(KZ_VERSION 2.1.0)
 foreach(kz_name SPRITE FONT)
   string(REGEX MATCH "^[0-9]+" KZ_${kz_name}_SOVERSION "${KZ_${kz_name}_VERSION}")
 endforeach()
@@ -187,6 +187,7 @@ function(kz_install_examples)
       ${PROJECT_SOURCE_DIR}/examples/font.cpp
       ${TOVO_RUN_DIR}/board.bmp
       ${TOVO_RUN_DIR}/ball_sheet.bmp
+      ${TOVO_RUN_DIR}/bat.bmp
       ${TOVO_RUN_DIR}/vera.bmp
       ${TOVO_RUN_DIR}/vera.dat
     DESTINATION ${folder} COMPONENT development)
