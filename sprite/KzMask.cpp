@@ -324,9 +324,40 @@ int lowest_bit(MaskWord bits)
     return __builtin_ctzll(static_cast<unsigned long long>(bits));
 }
 
-int bits_set(MaskWord bits)
+// The bits set in a word, by halves, nibbles and bytes in integer registers
+// (no instruction of its own is assumed: ARMv5 and x86-64's baseline have
+// none).
+Uint64 bits_set(MaskWord word)
 {
-    return __builtin_popcountll(static_cast<unsigned long long>(bits));
+    Uint64 bits = static_cast<Uint64>(word);
+    bits = bits - ((bits >> 1) & 0x5555555555555555ull);
+    bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return (bits * 0x0101010101010101ull) >> 56;
+}
+
+// The bits set in both masks over the whole overlap: each row's first and
+// last words with their edges, the words between them whole.
+template <bool aligned>
+Uint64 count_words(const MaskRows& m)
+{
+    const std::size_t last_word = m.last_word;
+    const MaskWord lead = last_word == 0 ? m.first_edge & m.last_edge : m.first_edge;
+    const unsigned shift = m.shift;
+    const MaskWord* mine = m.mine;
+    const MaskWord* theirs = m.theirs;
+    Uint64 count = 0;
+    for (Uint32 row = m.rows; row != 0; --row, mine += m.my_stride, theirs += m.their_stride) {
+        count += bits_set(mine[0] & lead & bits_from<aligned>(theirs, shift));
+        if (last_word != 0) {
+            for (std::size_t word = 1; word < last_word; ++word) {
+                count += bits_set(mine[word] & bits_from<aligned>(theirs + word, shift));
+            }
+            count += bits_set(mine[last_word] & m.last_edge &
+                              bits_from<aligned>(theirs + last_word, shift));
+        }
+    }
+    return count;
 }
 
 }  // namespace
@@ -345,6 +376,11 @@ bool first_meeting(const BitMask& mine, const BitMask& theirs, const Overlap& ov
         return false;
     }
     const MaskRows& m = *found;
+    // The fastest scan says whether there is a spot at all; only then are
+    // the rows read again, up to the one that holds the first.
+    if (!scan(m)) {
+        return false;
+    }
     const MaskWord* my_row = m.mine;
     const MaskWord* their_row = m.theirs;
     for (Uint32 at = 0; at < m.rows; ++at, my_row += m.my_stride, their_row += m.their_stride) {
@@ -369,15 +405,7 @@ Uint64 meeting_count(const BitMask& mine, const BitMask& theirs, const Overlap& 
         return 0;
     }
     const MaskRows& m = *found;
-    Uint64 count = 0;
-    const MaskWord* my_row = m.mine;
-    const MaskWord* their_row = m.theirs;
-    for (Uint32 at = 0; at < m.rows; ++at, my_row += m.my_stride, their_row += m.their_stride) {
-        for (std::size_t word = 0; word <= m.last_word; ++word) {
-            count += static_cast<Uint64>(bits_set(both_set(m, my_row, their_row, word)));
-        }
-    }
-    return count;
+    return m.shift == 0 ? count_words<true>(m) : count_words<false>(m);
 }
 
 }  // namespace kz
