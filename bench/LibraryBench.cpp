@@ -211,13 +211,14 @@ bool where_they_meet(const fixtures::TemporaryFolder& folder, int batches)
     cases.back().mine->y = 100;
     cases.back().theirs->x = 276;
     cases.back().theirs->y = 110;
-    cases.push_back({"checkerboards, no hit",
-                     shape(folder, "even", 256, 256, [](int x, int y) { return (x + y) % 2 == 0; }),
-                     shape(folder, "odd", 256, 256, [](int x, int y) { return (x + y) % 2 == 1; })});
-    cases.push_back({"checkerboards, all hit",
-                     shape(folder, "even2", 256, 256, [](int x, int y) { return (x + y) % 2 == 0; }),
-                     shape(folder, "even3", 256, 256,
-                           [](int x, int y) { return (x + y) % 2 == 0; })});
+    cases.push_back(
+        {"checkerboards, no hit",
+         shape(folder, "even", 256, 256, [](int x, int y) { return (x + y) % 2 == 0; }),
+         shape(folder, "odd", 256, 256, [](int x, int y) { return (x + y) % 2 == 1; })});
+    cases.push_back(
+        {"checkerboards, all hit",
+         shape(folder, "even2", 256, 256, [](int x, int y) { return (x + y) % 2 == 0; }),
+         shape(folder, "even3", 256, 256, [](int x, int y) { return (x + y) % 2 == 0; })});
     for (Case& c : cases) {
         if (!c.mine || !c.theirs || !c.mine->is_loaded() || !c.theirs->is_loaded()) {
             std::fprintf(stderr, "library_bench: the pictures of %s did not load\n", c.name);

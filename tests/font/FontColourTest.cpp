@@ -22,8 +22,7 @@ int& surfaces_made()
 }  // namespace
 
 extern "C" SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height, int depth,
-                                             Uint32 rmask, Uint32 gmask, Uint32 bmask,
-                                             Uint32 amask)
+                                             Uint32 rmask, Uint32 gmask, Uint32 bmask, Uint32 amask)
 {
     using Create = SDL_Surface* (*)(Uint32, int, int, int, Uint32, Uint32, Uint32, Uint32);
     static const Create real = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "SDL_CreateRGBSurface"));

@@ -125,8 +125,10 @@ TEST_P(SpriteMeetTest, FirstSpotAndCountAgreeWithAPixelByPixelReference)
                 shape.whole_y = below(15) - 3;
                 const float x = fractions[below(4)];
                 const float y = fractions[below(4)];
-                sprites[which]->x = static_cast<float>(shape.whole_x) + (shape.whole_x < 0 ? -x : x);
-                sprites[which]->y = static_cast<float>(shape.whole_y) + (shape.whole_y < 0 ? -y : y);
+                sprites[which]->x =
+                    static_cast<float>(shape.whole_x) + (shape.whole_x < 0 ? -x : x);
+                sprites[which]->y =
+                    static_cast<float>(shape.whole_y) + (shape.whole_y < 0 ? -y : y);
             }
             const Meeting expected = reference(shapes[0], shapes[1]);
             SCOPED_TRACE(testing::Message()
@@ -206,10 +208,10 @@ TEST_P(SpriteMeetTest, ANullPathOrSourceIsASheetThatCannotLoad)
 {
     for (int form = 0; form < 3; ++form) {
         SCOPED_TRACE(form);
-        Sprite sprite = form == 0   ? std::make_unique<SpriteProbe>(nullptr, 3u)
-                        : form == 1 ? std::make_unique<SpriteProbe>(nullptr, 2u, 2u)
-                                    : std::make_unique<SpriteProbe>(
-                                          static_cast<const KzSprite*>(nullptr));
+        Sprite sprite = form == 0 ? std::make_unique<SpriteProbe>(nullptr, 3u)
+                        : form == 1
+                            ? std::make_unique<SpriteProbe>(nullptr, 2u, 2u)
+                            : std::make_unique<SpriteProbe>(static_cast<const KzSprite*>(nullptr));
         EXPECT_FALSE(sprite->is_loaded());
         EXPECT_EQ(sprite->get_frame_count(), 1u);
         EXPECT_EQ(sprite->get_width(), 0);

@@ -158,8 +158,8 @@ TEST_F(SpriteShareTest, AnotherKeyGivesTheSpriteFramesOfItsOwnAndLeavesTheOthers
 
 TEST_F(SpriteShareTest, ASpriteFromTheGamesSurfaceHoldsItAndLeavesItAsItWas)
 {
-    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, 24, 16, 24, 0x0000FF, 0x00FF00,
-                                                0xFF0000, 0);
+    SDL_Surface* picture =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 24, 16, 24, 0x0000FF, 0x00FF00, 0xFF0000, 0);
     ASSERT_NE(picture, nullptr);
     ASSERT_EQ(SDL_LockSurface(picture), 0);
     for (int y = 0; y < 16; ++y) {
