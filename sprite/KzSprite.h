@@ -85,7 +85,13 @@ struct AnimationState {
 /// locking anything. pp_collision() gives the same answer from the frames'
 /// pixels, at any pixel size, locking both frames; pp_slow_collision() gives
 /// it on 4-byte frames only, reading each pixel through get_pixel_32(), and
-/// answers false on displays of any other depth.
+/// answers false on displays of any other depth. mask_collision_at() adds
+/// where the two meet, mask_collision_count() how many pixels do.
+///
+/// **Sharing a sheet.** KzSprite(const KzSprite*) makes a sprite on another
+/// sprite's sheet, frames and masks, and KzSprite(SDL_Surface&, ...) one cut
+/// from a surface that the game holds; each constructor tells who frees
+/// what.
 ///
 /// **Usage example**, a complete program (run it in a folder that holds
 /// `ball_sheet.bmp`, six frames of a ball side by side, and `bat.bmp`):
