@@ -1,6 +1,6 @@
 // Each collision test on the same pairs: a ball beside, touching and inside
-// the corner of a bat, as bb_collision, bb_80_collision, pp_collision and
-// mask_collision answer, and where mask_collision_at finds the first pixel
+// the corner of a bat, as bb_collision, bb_80_collision, pp_collision,
+// pp_slow_collision (on this 32-bit display) and mask_collision answer, and where mask_collision_at finds the first pixel
 // that meets (marked in white) and how many do (mask_collision_count).
 #include <KzFont.h>
 #include <KzSprite.h>
@@ -56,10 +56,11 @@ int show(const gallery::Arguments& arguments)
             const int top = 8 + i * 72;
             std::string line = std::string("box ") + yes_no(ball.bb_collision(&bat)) + "  80% " +
                                yes_no(ball.bb_80_collision(&bat));
-            font.print_string(line.c_str(), 90, top);
-            line = std::string("pixels ") + yes_no(ball.pp_collision(&bat)) + "  mask " +
+            font.print_string(line.c_str(), 62, top);
+            line = std::string("pixels ") + yes_no(ball.pp_collision(&bat)) + "  slow " +
+                   yes_no(ball.pp_slow_collision(&bat)) + "  mask " +
                    yes_no(ball.mask_collision(&bat));
-            font.print_string(line.c_str(), 90, top + 18);
+            font.print_string(line.c_str(), 62, top + 18);
             int column = 0;
             int row = 0;
             if (ball.mask_collision_at(&bat, column, row)) {
@@ -69,7 +70,7 @@ int show(const gallery::Arguments& arguments)
                 SDL_FillRect(screen, &spot, white);
                 line = "first (" + std::to_string(column) + ", " + std::to_string(row) + "), " +
                        std::to_string(ball.mask_collision_count(&bat)) + " pixels";
-                font.print_string(line.c_str(), 90, top + 36);
+                font.print_string(line.c_str(), 62, top + 36);
             }
         }
     });
