@@ -9,8 +9,16 @@
 
 #include "FontFixture.h"
 
-// Counts the surfaces that SDL makes while a count is on: printing in a
-// colour must make none (the tinted glyphs are made with the font).
+// Counts the surfaces that SDL makes: printing in a colour must make none
+// (the tinted glyphs are made with the font). The count takes the place of
+// SDL's own function, as a shared SDL lets it; the web build's static SDL
+// does not, and counts nothing there.
+#if !defined(__EMSCRIPTEN__)
+#define COUNTS_SURFACES 1
+#else
+#define COUNTS_SURFACES 0
+#endif
+
 namespace {
 
 int& surfaces_made()
@@ -21,6 +29,7 @@ int& surfaces_made()
 
 }  // namespace
 
+#if COUNTS_SURFACES
 extern "C" SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height, int depth,
                                              Uint32 rmask, Uint32 gmask, Uint32 bmask, Uint32 amask)
 {
@@ -29,6 +38,7 @@ extern "C" SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height
     ++surfaces_made();
     return real(flags, width, height, depth, rmask, gmask, bmask, amask);
 }
+#endif
 
 namespace {
 
@@ -141,7 +151,9 @@ TEST_P(FontColourTest, TheTintIsMadeOnceAndOutlivesTheFontItCameFrom)
         pen = tinted->print_string("AAA", 0, line * 16);
         tinted->print_integer(-42, 100, line * 16);
     }
-    EXPECT_EQ(surfaces_made(), 0) << "printing made surfaces";
+    if (COUNTS_SURFACES) {
+        EXPECT_EQ(surfaces_made(), 0) << "printing made surfaces";
+    }
     EXPECT_EQ(pen, 21);
     EXPECT_EQ(fixtures::pixel_at(screen, 1, 1), tinted_shown(white, Rgb{0, 0, 255}));
 }
