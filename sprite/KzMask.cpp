@@ -336,11 +336,23 @@ Uint64 bits_set(MaskWord word)
     return (bits * 0x0101010101010101ull) >> 56;
 }
 
-// The bits set in both masks over the whole overlap: each row's first and
-// last words with their edges, the words between them whole.
-template <bool aligned>
-Uint64 count_words(const MaskRows& m)
+// The bits set in a word by the processor's own instruction, where the
+// function that calls it is compiled for one (count_masks_popcnt).
+__attribute__((always_inline)) inline Uint64 bits_set_by_instruction(MaskWord word)
 {
+    return static_cast<Uint64>(__builtin_popcountll(static_cast<unsigned long long>(word)));
+}
+
+// The bits set in both masks over the whole overlap: each row's first and
+// last words with their edges, the words between them whole. Always inlined,
+// so that it is compiled for the instruction set of the function that calls
+// it.
+template <bool aligned, bool instruction>
+__attribute__((always_inline)) inline Uint64 count_words(const MaskRows& m)
+{
+    const auto count_of = [](MaskWord word) {
+        return instruction ? bits_set_by_instruction(word) : bits_set(word);
+    };
     const std::size_t last_word = m.last_word;
     const MaskWord lead = last_word == 0 ? m.first_edge & m.last_edge : m.first_edge;
     const unsigned shift = m.shift;
@@ -348,16 +360,47 @@ Uint64 count_words(const MaskRows& m)
     const MaskWord* theirs = m.theirs;
     Uint64 count = 0;
     for (Uint32 row = m.rows; row != 0; --row, mine += m.my_stride, theirs += m.their_stride) {
-        count += bits_set(mine[0] & lead & bits_from<aligned>(theirs, shift));
+        count += count_of(mine[0] & lead & bits_from<aligned>(theirs, shift));
         if (last_word != 0) {
             for (std::size_t word = 1; word < last_word; ++word) {
-                count += bits_set(mine[word] & bits_from<aligned>(theirs + word, shift));
+                count += count_of(mine[word] & bits_from<aligned>(theirs + word, shift));
             }
-            count += bits_set(mine[last_word] & m.last_edge &
+            count += count_of(mine[last_word] & m.last_edge &
                               bits_from<aligned>(theirs + last_word, shift));
         }
     }
     return count;
+}
+
+#if KZ_HAVE_MASK_AVX2_CLONE
+// On x86-64 processors with the POPCNT instruction (nearly all since 2008),
+// a word's bits counted in one instruction, chosen when it runs.
+__attribute__((target("popcnt"))) Uint64 count_masks_popcnt(const MaskRows& m)
+{
+    return m.shift == 0 ? count_words<true, true>(m) : count_words<false, true>(m);
+}
+
+bool has_popcnt()
+{
+    static const bool supported = __builtin_cpu_supports("popcnt");
+    return supported;
+}
+#endif
+
+// The count by the fastest means that the processor has. AArch64 has an
+// instruction for it in its baseline, the compiler's own count of a word.
+Uint64 count_masks(const MaskRows& m)
+{
+#if KZ_HAVE_MASK_AVX2_CLONE
+    if (has_popcnt()) {
+        return count_masks_popcnt(m);
+    }
+#endif
+#if defined(__aarch64__)
+    return m.shift == 0 ? count_words<true, true>(m) : count_words<false, true>(m);
+#else
+    return m.shift == 0 ? count_words<true, false>(m) : count_words<false, false>(m);
+#endif
 }
 
 }  // namespace
@@ -404,8 +447,7 @@ Uint64 meeting_count(const BitMask& mine, const BitMask& theirs, const Overlap& 
     if (!found) {
         return 0;
     }
-    const MaskRows& m = *found;
-    return m.shift == 0 ? count_words<true>(m) : count_words<false>(m);
+    return count_masks(*found);
 }
 
 }  // namespace kz
