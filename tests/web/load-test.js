@@ -4,7 +4,8 @@
 //   node load-test.js PAGE_FOLDER [BROWSER]
 //
 // PAGE_FOLDER holds tovo.html and its files (scripts/build-web). The cases:
-// with tovo.wasm missing or damaged, tovo.data missing or tovo.js missing,
+// with tovo.wasm missing or damaged, tovo.data missing or cut short or
+// tovo.js missing,
 // and opened from a file:// address, the page shows one line that names the
 // file and the reason (and, from a file, the command that serves the page);
 // served whole, the page shows a progress bar while it loads, writes no
@@ -37,6 +38,7 @@ const broken = [
   { name: 'bad-wasm', file: 'tovo.wasm', missing: false, reason: /^tovo\.wasm: not a WebAssembly program\b/ },
   { name: 'no-data', file: 'tovo.data', missing: true, reason: /^tovo\.data: the server answered 404\b/ },
   { name: 'no-js', file: 'tovo.js', missing: true, reason: /^tovo\.js: the server answered 404\b/ },
+  { name: 'short-data', file: 'tovo.data', missing: false, reason: /^tovo\.data: \d+ bytes where the program expects \d+/ },
 ];
 
 function makeBroken() {
