@@ -31,6 +31,7 @@ if (!pageFolder) {
 const report = new h.Report();
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tovo-load-test-'));
 const pageFiles = ['tovo.html', 'tovo.js', 'tovo.wasm', 'tovo.data'];
+const figures = [];
 
 // Copies of the page, each with one of its files missing or damaged.
 const broken = [
@@ -122,11 +123,16 @@ async function visitAndOffline(browser) {
     }
     report.case('the progress bar moves as the files download',
       seen.size >= 2 ? null : `the bar showed ${seen.size} steps between empty and full`);
+    const firstFrame = await h.evaluate(page, 'window.tovoPage.firstFrame');
+    figures.push(`first frame at 200 KB/s and 20 ms of latency: ${Math.round(firstFrame)} ms`);
     await page.send('Network.emulateNetworkConditions',
       { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     const controlled = await h.until(page, 'navigator.serviceWorker.controller !== null && window.tovoPage.frames > 5', 10000);
     report.case('the page plays, and its service worker takes it over', controlled ? null
       : `frames ${await h.evaluate(page, 'window.tovoPage.frames')}, controller ${await h.evaluate(page, 'String(navigator.serviceWorker.controller)')}`);
+    const wire = await h.evaluate(page, `performance.getEntriesByType('navigation')
+      .concat(performance.getEntriesByType('resource')).reduce((sum, entry) => sum + entry.transferSize, 0)`);
+    figures.push(`bytes on the wire for the first visit (the page's own fetches), from a server that does not compress: ${wire}`);
     const { installabilityErrors } = await page.send('Page.getInstallabilityErrors');
     report.case('Chromium finds the page installable',
       installabilityErrors.length === 0 ? null : installabilityErrors.map((e) => e.errorId).join(', '));
@@ -159,6 +165,9 @@ async function main() {
     await visitAndOffline(browser);
   } finally {
     await end();
+  }
+  for (const figure of figures) {
+    console.log(`benchmark: ${figure}`);
   }
   report.done();
 }
