@@ -8,12 +8,13 @@
 // tovo.js missing,
 // and opened from a file:// address, the page shows one line that names the
 // file and the reason (and, from a file, the command that serves the page);
-// served whole, the page shows a progress bar while it loads, writes no
-// error to the console, and Chromium finds it installable
-// (Page.getInstallabilityErrors); after that one visit, with the server
+// served whole, the page shows a progress bar while it loads, its
+// fullscreen button works, it writes no error to the console, and Chromium
+// finds it installable (Page.getInstallabilityErrors); after that one visit, with the server
 // stopped and the network off, it loads again from its service worker and
-// plays. Each case prints "ok - NAME" or "not ok - NAME: why"; the last line
-// counts them.
+// plays. It prints the figures: the first frame at 200 KB a second, the
+// bytes of the first visit. Each case prints "ok - NAME" or "not ok - NAME:
+// why"; the last line counts them.
 'use strict';
 
 const fs = require('fs');
@@ -132,6 +133,12 @@ async function visitAndOffline(browser) {
       : `frames ${await h.evaluate(page, 'window.tovoPage.frames')}, controller ${await h.evaluate(page, 'String(navigator.serviceWorker.controller)')}`);
     const wire = await h.evaluate(page, `performance.getEntriesByType('navigation')
       .concat(performance.getEntriesByType('resource')).reduce((sum, entry) => sum + entry.transferSize, 0)`);
+    // The fullscreen button, pressed as a user's click would be.
+    await page.send('Runtime.evaluate', { expression: 'document.getElementById("fullscreen").click()', userGesture: true });
+    const full = await h.until(page, 'document.fullscreenElement === document.getElementById("game")', 3000);
+    await page.send('Runtime.evaluate', { expression: 'document.exitFullscreen()', userGesture: true, awaitPromise: true });
+    report.case('the fullscreen button shows the game fullscreen', full ? null
+      : `the button is ${await h.evaluate(page, 'document.getElementById("fullscreen").hidden ? "hidden" : "shown"')}`);
     figures.push(`bytes on the wire for the first visit (the page's own fetches), from a server that does not compress: ${wire}`);
     const { installabilityErrors } = await page.send('Page.getInstallabilityErrors');
     report.case('Chromium finds the page installable',
