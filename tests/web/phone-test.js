@@ -12,8 +12,9 @@
 // of the picture sends the bat there, and a drag takes it to the finger; a
 // pinch and drags leave the page's zoom and scroll as they were; in
 // landscape (844 x 390) the game is drawn at 4 device pixels a pixel with
-// the pad beside it, which steers; the quit area ends the game with status
-// 0 and "Play again" shows. Each case prints "ok - NAME" or "not ok - NAME:
+// the pad beside it, which steers, and a tap on the fullscreen button shows
+// it fullscreen; the quit area ends the game with status 0 and "Play again"
+// shows. Each case prints "ok - NAME" or "not ok - NAME:
 // why"; the last line counts them.
 'use strict';
 
@@ -175,6 +176,14 @@ async function landscape(page) {
   await lift(page);
   report.case('in landscape a finger held at the top of the picture\'s right half takes the bat to y = 1',
     upper.reached ? null : `the bat is at ${upper.last && upper.last.player}`);
+
+  // The bar's buttons take taps while the game plays.
+  await touch(page, [{ ...centre(await h.boxOf(page, '#fullscreen')), id: 11 }]);
+  await lift(page);
+  const full = await h.until(page, 'document.fullscreenElement === document.getElementById("game")', 3000);
+  await page.send('Runtime.evaluate', { expression: 'document.exitFullscreen()', userGesture: true, awaitPromise: true });
+  report.case('a tap on the fullscreen button while the game plays shows it fullscreen',
+    full ? null : 'no fullscreen after the tap');
 
   await touch(page, [{ ...centre(quit), id: 10 }]);
   await lift(page);
