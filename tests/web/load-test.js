@@ -10,13 +10,16 @@
 // file and the reason (and, from a file, the command that serves the page);
 // served whole, the page shows a progress bar while it loads, its
 // fullscreen button works, it writes no error to the console, and Chromium
-// finds it installable (Page.getInstallabilityErrors); after that one visit, with the server
+// finds it installable (Page.getInstallabilityErrors); served a new build,
+// its service worker replaces the cache of the build before and the next
+// load is the new build's; after that one visit, with the server
 // stopped and the network off, it loads again from its service worker and
 // plays. It prints the figures: the first frame at 200 KB a second, the
 // bytes of the first visit. Each case prints "ok - NAME" or "not ok - NAME:
 // why"; the last line counts them.
 'use strict';
 
+const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -95,8 +98,32 @@ async function failures(browser) {
   }
 }
 
+// The page's folder as built, copied: a new build is made of it below.
+function copyOfPage() {
+  const folder = path.join(scratch, 'site');
+  fs.mkdirSync(folder);
+  for (const file of fs.readdirSync(pageFolder)) {
+    if (fs.statSync(path.join(pageFolder, file)).isFile()) {
+      fs.copyFileSync(path.join(pageFolder, file), path.join(folder, file));
+    }
+  }
+  return folder;
+}
+
+// A new build of the page in folder: its page changed, its manifest and
+// worker written again (dist/web/offline.cmake), as the build writes them.
+function newBuild(folder) {
+  fs.appendFileSync(path.join(folder, 'tovo.html'), '<!-- the next build -->\n');
+  execFileSync('cmake', [`-DFOLDER=${folder}`, '-DPAGE=tovo.html', '-P',
+    path.join(__dirname, '../../dist/web/offline.cmake')]);
+  return fs.readFileSync(path.join(folder, 'sw.js'), 'utf8').match(/const version = '([0-9a-f]+)'/)[1];
+}
+
+const cacheNames = 'caches.keys().then((names) => JSON.stringify(names))';
+
 async function visitAndOffline(browser) {
-  const { server, address } = await h.serve(pageFolder);
+  const site = copyOfPage();
+  const { server, address } = await h.serve(site);
   let serving = true;
   try {
     const page = await browser.page();
@@ -146,6 +173,21 @@ async function visitAndOffline(browser) {
     const manifest = await page.send('Page.getAppManifest');
     report.case('the manifest is read without errors',
       manifest.errors.length === 0 && manifest.data ? null : JSON.stringify(manifest.errors));
+
+    // A new build served: its worker replaces the cache of the one before,
+    // and the next load is the new build's.
+    const before = JSON.parse(await h.evaluate(page, cacheNames));
+    const version = newBuild(site);
+    await page.send('Page.reload', { ignoreCache: false });
+    await h.until(page, `${cacheNames}.then((names) => { var list = JSON.parse(names);
+      return list.length === 1 && list[0].endsWith(' ${version}'); })`, 10000);
+    const after = JSON.parse(await h.evaluate(page, cacheNames));
+    await page.send('Page.reload', { ignoreCache: false });
+    const renewed = await h.until(page, `new XMLSerializer().serializeToString(document).includes('the next build')
+      && window.tovoPage.frames > 5`, 10000);
+    report.case('served a new build, its worker replaces the cache of the one before, and the next load plays it',
+      before.length === 1 && after.length === 1 && after[0].endsWith(` ${version}`) && after[0] !== before[0] && renewed
+        ? null : `caches before ${JSON.stringify(before)}, after ${JSON.stringify(after)}, the new page loaded: ${renewed}`);
 
     // Offline: the server stopped and the network cut.
     server.kill('SIGTERM');
