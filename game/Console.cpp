@@ -76,7 +76,9 @@ ConsoleState read_console_state()
     return ConsoleState();
 }
 
-void give_back_text_mode(const ConsoleState&) {}
+void give_back_text_mode(const ConsoleState&)
+{
+}
 
 #endif
 

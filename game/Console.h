@@ -19,11 +19,11 @@ namespace tovo {
 // What the game's own console (the first of descriptors 0, 1 and 2 that is
 // one) was like before SDL started.
 struct ConsoleState {
-    bool known = false;       // false where none of them is a console
-    int keyboard_mode = 0;    // KDGKBMODE
-    int front_terminal = 0;   // the virtual terminal in front (VT_GETSTATE)
+    bool known = false;      // false where none of them is a console
+    int keyboard_mode = 0;   // KDGKBMODE
+    int front_terminal = 0;  // the virtual terminal in front (VT_GETSTATE)
     bool has_settings = false;
-    termios settings = {};    // the terminal's settings (tcgetattr)
+    termios settings = {};  // the terminal's settings (tcgetattr)
 };
 
 // Reads it; call before SDL_Init.

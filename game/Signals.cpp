@@ -57,7 +57,11 @@ const char* signal_name(int number)
                                "tovo: %s: start-up stopped by %s, still waiting %ld s after it\n",
                                call, signal_name(number), waiting_bound_ms / 1000);
     if (length > 0) {
-        const ssize_t written = write(STDERR_FILENO, line, static_cast<size_t>(length));
+        // snprintf's length is that of the whole line, which a long call's
+        // name could cut short.
+        const size_t whole = static_cast<size_t>(length);
+        const ssize_t written =
+            write(STDERR_FILENO, line, whole < sizeof line ? whole : sizeof line - 1);
         static_cast<void>(written);
     }
     _exit(1);
