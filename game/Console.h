@@ -17,7 +17,8 @@
 namespace tovo {
 
 // What the game's own console (the first of descriptors 0, 1 and 2 that is
-// one) was like before SDL started.
+// one; else the one in front, where /dev/tty0 can be opened) was like before
+// SDL started.
 struct ConsoleState {
     bool known = false;      // false where none of them is a console
     int keyboard_mode = 0;   // KDGKBMODE
