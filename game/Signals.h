@@ -67,7 +67,8 @@ void release_stop_signals(StopSignals& signals);
 
 // The watch on the held stop signals while start-up calls SDL: a thread of
 // its own, from construction to destruction, that takes each stop signal
-// sent. Made after hold_stop_signals on the thread that holds them; it
+// sent to the process (one raised on the main thread waits there for the
+// frame loop). Made after hold_stop_signals on the thread that holds them; it
 // watches nothing when the signals are not held or no thread can start
 // (the signals then wait for the frame loop as before).
 class StartUpWatch {
