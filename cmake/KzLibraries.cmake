@@ -24,9 +24,9 @@ include(CMakePackageConfigHelpers)
 # for the two together: its major goes up when either library's does, its
 # minor when either grows. tests/abi holds each version's ABI baseline
 # (docs/libraries-changelog.md tells what changed).
-set(KZ_SPRITE_VERSION 2.0.0)
-set(KZ_FONT_VERSION 1.1.0)
-set(KZ_VERSION 2.0.0)
+set(KZ_SPRITE_VERSION 2.1.0)
+set(KZ_FONT_VERSION 1.2.0)
+set(KZ_VERSION 2.1.0)
 foreach(kz_name SPRITE FONT)
   string(REGEX MATCH "^[0-9]+" KZ_${kz_name}_SOVERSION "${KZ_${kz_name}_VERSION}")
 endforeach()
@@ -153,12 +153,13 @@ function(kz_add_reference)
     ${KZ_COMMON_INCLUDE_DIR}/KzExport.h
     ${PROJECT_SOURCE_DIR}/docs/libraries-changelog.md)
   list(JOIN KZ_REFERENCE_INPUTS " " KZ_REFERENCE_INPUT)
+  file(GLOB gallery_screenshots ${PROJECT_SOURCE_DIR}/docs/gallery/*.png)
   set(KZ_REFERENCE_OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/reference)
   configure_file(${KZ_TEMPLATE_DIR}/Doxyfile.in ${CMAKE_CURRENT_BINARY_DIR}/Doxyfile @ONLY)
   add_custom_command(OUTPUT ${KZ_REFERENCE_OUTPUT}/html/index.html
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${KZ_REFERENCE_OUTPUT}
     COMMAND Doxygen::doxygen ${CMAKE_CURRENT_BINARY_DIR}/Doxyfile
-    DEPENDS ${KZ_REFERENCE_INPUTS} ${PROJECT_SOURCE_DIR}/docs/sheet-frames.png
+    DEPENDS ${KZ_REFERENCE_INPUTS} ${PROJECT_SOURCE_DIR}/docs/sheet-frames.png ${gallery_screenshots}
       ${CMAKE_CURRENT_BINARY_DIR}/Doxyfile
     # From the tree's root, so that the pages' names (md_docs_...) do not
     # depend on where the tree lies.
@@ -181,12 +182,17 @@ endfunction()
 # the licence goes beside the font's files.
 function(kz_install_examples)
   set(folder ${KZ_INSTALL_DOCDIR}/examples)
+  # The gallery: its programs, what they share, and their screenshots.
+  file(GLOB gallery ${PROJECT_SOURCE_DIR}/examples/gallery/*.cpp
+    ${PROJECT_SOURCE_DIR}/examples/gallery/*.h ${PROJECT_SOURCE_DIR}/docs/gallery/*.png)
+  install(FILES ${gallery} DESTINATION ${folder}/gallery COMPONENT development)
   install(FILES
       ${PROJECT_SOURCE_DIR}/examples/CMakeLists.txt
       ${PROJECT_SOURCE_DIR}/examples/sprites.cpp
       ${PROJECT_SOURCE_DIR}/examples/font.cpp
       ${TOVO_RUN_DIR}/board.bmp
       ${TOVO_RUN_DIR}/ball_sheet.bmp
+      ${TOVO_RUN_DIR}/bat.bmp
       ${TOVO_RUN_DIR}/vera.bmp
       ${TOVO_RUN_DIR}/vera.dat
     DESTINATION ${folder} COMPONENT development)
@@ -204,7 +210,18 @@ function(kz_install_package)
   if(NOT KZ_INSTALL)
     return()
   endif()
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/libraries-changelog.md
+  # The changelog's links to the guide lead, once installed, to the guide's
+  # installed form, the reference, or without one to nothing.
+  set(changelog ${PROJECT_SOURCE_DIR}/docs/libraries-changelog.md)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+  file(READ ${changelog} text)
+  if(KZ_BUILD_REFERENCE)
+    string(REPLACE "](libraries.md)" "](reference/index.html)" text "${text}")
+  else()
+    string(REGEX REPLACE "\\[([^]]*)\\]\\(libraries\\.md\\)" "\\1" text "${text}")
+  endif()
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/libraries-changelog.md CONTENT "${text}" @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/libraries-changelog.md
     DESTINATION ${KZ_INSTALL_DOCDIR} COMPONENT development)
   install(FILES ${KZ_COMMON_INCLUDE_DIR}/KzExport.h
     DESTINATION ${KZ_INSTALL_INCLUDEDIR} COMPONENT development)

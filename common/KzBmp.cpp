@@ -148,6 +148,10 @@ SDL_Surface* load_display_bmp(const char* path)
     // Opened apart from the load: a null stream handed to the loader would
     // replace the open's reason with one about the stream. A FIFO or a device
     // is refused without waiting for it.
+    if (path == nullptr) {
+        SDL_SetError("no file named: the path is null");
+        return nullptr;
+    }
     bool not_regular = false;
     std::FILE* opened = open_regular_file(path, not_regular);
     if (opened == nullptr) {

@@ -16,6 +16,10 @@ namespace kz {
 std::FILE* open_regular_file(const char* path, bool& not_regular)
 {
     not_regular = false;
+    if (path == nullptr) {
+        errno = EFAULT;
+        return nullptr;
+    }
     const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
         not_regular = errno == ENXIO || errno == ENODEV;

@@ -14,7 +14,7 @@ namespace kz {
 // path opened for reading in binary mode, as a regular file; never waits.
 // Null when it cannot be opened (errno says why), or when it is anything but
 // a regular file (a FIFO, a device, a folder, a socket): then not_regular is
-// set. The caller closes the file.
+// set. A null path opens nothing (errno EFAULT). The caller closes the file.
 std::FILE* open_regular_file(const char* path, bool& not_regular);
 
 }  // namespace kz

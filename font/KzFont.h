@@ -33,7 +33,12 @@
 /// SDL's video subsystem not running), the font has no sheet. Fonts are never
 /// copied; printing changes nothing in the font.
 ///
-/// **Errors.** Nothing reports an error or throws. A width file that is
+/// **Colour.** Glyphs are drawn in the sheet's own colours. For text in
+/// another colour, make the font once more from this one in that colour,
+/// KzFont(font, red, green, blue), and print with that one.
+///
+/// **Errors.** Nothing reports an error or throws. A null path is a file
+/// that cannot be opened, and a null text is the empty text. A width file that is
 /// missing, unreadable, not a regular file (a FIFO or a device, refused
 /// without waiting for it) or shorter than 256 bytes gives every code the
 /// width 16, also the codes a short file did cover, so the text is
@@ -96,6 +101,23 @@ public:
     /// widths at @p widths_path (see the class's description for a missing
     /// or short file).
     KzFont(const char* sheet_path, const char* widths_path);
+    /// @brief The glyphs of @p font in the colour (@p red, @p green, @p blue):
+    /// the same widths and cells, with each glyph's light pixels tinted.
+    ///
+    /// Each pixel of the glyph sheet keeps its brightness, the largest of
+    /// its red, green and blue, as a share of the colour: a white pixel
+    /// becomes the colour, a grey one of 128 half the colour, and black
+    /// stays black, so transparent. Each component is cut to its low 8 bits.
+    /// The tinted glyphs are made once, here, in the display's format at any
+    /// depth (mapped to the nearest colour of an 8-bit display's palette), so
+    /// printing in a colour costs what printing in the sheet's own does: keep
+    /// one such font per colour and print with it, rather than making one per
+    /// print. A pixel whose tint maps to black in the display's format
+    /// becomes transparent with the rest of black. Nothing is loaded: the
+    /// font @p font may be destroyed afterwards. Without a sheet in @p font,
+    /// or when memory runs out, this font has no sheet either (the widths are
+    /// copied all the same); without a video mode it has no sheet.
+    KzFont(const KzFont& font, int red, int green, int blue);
     /// @brief Releases the sheet.
     ~KzFont();
 
@@ -116,6 +138,12 @@ public:
 
     /// @brief Draws the NUL-terminated @p text onto @p surface; returns the
     /// pen's x after the last glyph.
+    ///
+    /// Each byte is one glyph, whatever it is: UTF-8 text draws two glyphs
+    /// (or more) for each letter outside ASCII, and a newline or a tab draws
+    /// the glyph of its code and moves the pen by its width, never to a new
+    /// line. A null @p text draws nothing and returns the pen's x as given
+    /// (x cut to its low 16 bits).
     int print_string(const char* text, int x, int y, SDL_Surface* surface) const;
     /// @brief print_string() onto the video surface (`SDL_GetVideoSurface()`).
     int print_string(const char* text, int x, int y) const;
@@ -135,7 +163,8 @@ public:
     ///
     /// The last glyph's cell may reach past it by up to 16 pixels less its
     /// width. The empty text is 0 wide; a sum beyond the largest int gives the
-    /// largest int. Draws nothing and needs no video mode.
+    /// largest int. A null text is 0 wide. Draws nothing and needs no video
+    /// mode.
     int get_string_width(const char* text) const;
     ///@}
 

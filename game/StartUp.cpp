@@ -4,7 +4,7 @@
 
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
+#include <cstdlib>  // Required for: std::getenv
 #include <cstring>
 #include <string>
 
@@ -16,7 +16,7 @@
 #include "PadButtons.h"     // Required for: pad_buttons, ButtonRole
 #include "PanelScreen.h"    // Required for: whole_scale, centred_board
 #include "Rules.h"          // Required for: serve_ball_from
-#include "Signals.h"        // Required for: hold_stop_signals, release_stop_signals
+#include "Signals.h"        // Required for: hold_stop_signals, StartUpWatch, release_stop_signals
 #include "TovoVersion.h"    // Required for: TOVO_VERSION
 
 namespace tovo {
@@ -246,6 +246,113 @@ SDL_Surface* set_panel_mode(const Game& game, PanelScreen& panel_screen)
     return panel;
 }
 
+// --- SDL ----------------------------------------------------------------------------
+
+// The video drivers of SDL that show nothing on a screen: the classic SDL
+// 1.2's text-mode drivers, which draw the game as characters in the
+// terminal, and the offscreen and dummy drivers of both libraries ("evdev"
+// is SDL 2's dummy driver that reads input devices).
+const char* const drivers_without_a_screen[] = {"aalib", "caca", "offscreen", "dummy", "evdev"};
+
+// Whether the user chose SDL's video driver (SDL_VIDEODRIVER, which tests
+// and headless runs set to dummy); any driver chosen so is played on.
+bool user_chose_a_driver()
+{
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    return chosen != nullptr && *chosen != '\0';
+}
+
+// The video driver that SDL took, when it is one that shows nothing on a
+// screen; nullptr for any other (or when SDL does not tell).
+const char* driver_without_a_screen()
+{
+    char name[64];
+    if (SDL_VideoDriverName(name, sizeof name) == nullptr) {
+        return nullptr;
+    }
+    for (const char* driver : drivers_without_a_screen) {
+        if (std::strcmp(name, driver) == 0) {
+            return driver;
+        }
+    }
+    return nullptr;
+}
+
+// SDL fell back to a driver that shows nothing, most often because the
+// display named cannot be opened: the line names the display and the driver.
+bool report_no_screen(const char* driver)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display != nullptr && *display != '\0') {
+        std::fprintf(stderr,
+                     "tovo: display %s: SDL cannot open it and fell back to its %s driver, which "
+                     "shows nothing on a screen (SDL_VIDEODRIVER chooses a driver)\n",
+                     display, driver);
+    } else {
+        std::fprintf(stderr,
+                     "tovo: no display (DISPLAY is not set): SDL fell back to its %s driver, which "
+                     "shows nothing on a screen (SDL_VIDEODRIVER chooses a driver)\n",
+                     driver);
+    }
+    return false;
+}
+
+// SDL, its driver checked, joystick 0, the cursor, the caption and the video
+// mode, each call named to the watch before it is made. On failure prints
+// its line and returns false; the caller stops SDL.
+bool start_sdl(Game& game, Platform& platform, StartUpWatch& watch)
+{
+    // No SDL_INIT_TIMER: the game reads SDL_GetTicks and calls SDL_Delay,
+    // which need no subsystem, and sets no SDL timer. The timer subsystem
+    // runs a thread that SDL_Quit ends through pthread_exit, and glibc's
+    // pthread_exit aborts the process where libgcc_s.so.1 is missing, as it
+    // may be on the device.
+    watch.entering("SDL_Init");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+        return report("SDL_Init");
+    }
+    // A display that is not there makes SDL fall back to a driver that shows
+    // nothing: the game would play unseen, unless the user chose it.
+    const char* unseen_driver = user_chose_a_driver() ? nullptr : driver_without_a_screen();
+    if (unseen_driver != nullptr) {
+        return report_no_screen(unseen_driver);
+    }
+    // The game plays no sound: a machine without a sound device plays all the same.
+    watch.entering("SDL_InitSubSystem audio");
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
+    // A desktop gamepad steers with its hat and stick: their events, like
+    // the buttons', must reach the queue (SDL's default, made sure of here).
+    watch.entering("SDL_JoystickOpen");
+    SDL_JoystickOpen(0);
+    SDL_JoystickEventState(SDL_ENABLE);
+    // On a handheld port, joystick 0 is read through the mapping that the
+    // firmware gives for its pad (ControllerPad.h).
+    platform.handheld_port = handheld_port_requested();
+    if (platform.handheld_port) {
+        platform.controller_pad = ControllerPad(
+            find_controller_mapping(std::getenv("SDL_GAMECONTROLLERCONFIG"), SDL_JoystickName(0)));
+    }
+    watch.entering("SDL_WM_SetCaption");
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_WM_SetCaption(caption, caption);
+
+    watch.entering("SDL_SetVideoMode");
+    if (platform.handheld_port) {
+        game.screen = set_panel_mode(game, platform.panel_screen);
+    } else {
+        game.screen = SDL_SetVideoMode(static_cast<int>(game.screen_width),
+                                       static_cast<int>(game.screen_height), 0, 0);
+    }
+    if (game.screen == nullptr) {
+        char call[64];
+        std::snprintf(call, sizeof call, "SDL_SetVideoMode %ux%u",
+                      static_cast<unsigned>(game.screen_width),
+                      static_cast<unsigned>(game.screen_height));
+        return report(call);
+    }
+    return true;
+}
+
 }  // namespace
 
 CommandLineRequest request_from_command_line(int argc, char** argv)
@@ -324,48 +431,17 @@ bool start_platform(Game& game, Platform& platform, int argc, char** argv)
     // Before SDL_Init, which installs SDL's own handlers: from here on a stop
     // signal waits for the frame loop (Signals.h).
     hold_stop_signals(platform.stop_signals);
-    // No SDL_INIT_TIMER: the game reads SDL_GetTicks and calls SDL_Delay,
-    // which need no subsystem, and sets no SDL timer. The timer subsystem
-    // runs a thread that SDL_Quit ends through pthread_exit, and glibc's
-    // pthread_exit aborts the process where libgcc_s.so.1 is missing, as it
-    // may be on the device.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
-        report("SDL_Init");
+    bool started = false;
+    {
+        // SDL's calls of start-up may wait for good; the watch ends one that
+        // a stop signal asked to end (Signals.h).
+        StartUpWatch watch(platform.stop_signals);
+        started = start_sdl(game, platform, watch);
+    }
+    if (!started) {
         stop_platform(game, platform);
-        return false;
     }
-    // The game plays no sound: a machine without a sound device plays all the same.
-    SDL_InitSubSystem(SDL_INIT_AUDIO);
-    // A desktop gamepad steers with its hat and stick: their events, like
-    // the buttons', must reach the queue (SDL's default, made sure of here).
-    SDL_JoystickOpen(0);
-    SDL_JoystickEventState(SDL_ENABLE);
-    // On a handheld port, joystick 0 is read through the mapping that the
-    // firmware gives for its pad (ControllerPad.h).
-    platform.handheld_port = handheld_port_requested();
-    if (platform.handheld_port) {
-        platform.controller_pad = ControllerPad(
-            find_controller_mapping(std::getenv("SDL_GAMECONTROLLERCONFIG"), SDL_JoystickName(0)));
-    }
-    SDL_ShowCursor(SDL_DISABLE);
-    SDL_WM_SetCaption(caption, caption);
-
-    if (platform.handheld_port) {
-        game.screen = set_panel_mode(game, platform.panel_screen);
-    } else {
-        game.screen = SDL_SetVideoMode(static_cast<int>(game.screen_width),
-                                       static_cast<int>(game.screen_height), 0, 0);
-    }
-    if (game.screen == nullptr) {
-        char call[64];
-        std::snprintf(call, sizeof call, "SDL_SetVideoMode %ux%u",
-                      static_cast<unsigned>(game.screen_width),
-                      static_cast<unsigned>(game.screen_height));
-        report(call);
-        stop_platform(game, platform);
-        return false;
-    }
-    return true;
+    return started;
 }
 
 bool load_game_files(Game& game)

@@ -41,10 +41,15 @@ bool start_up(Game& game, Platform& platform, int argc, char** argv);
 
 // The first half of start-up: the state, the platform and the difficulty;
 // the stop signals held, so that one arriving from here on ends the game at
-// its first frame (Signals.h); SDL; joystick 0 with its events on, the
-// hidden cursor, the caption and the video mode of the screen's size. On
-// failure prints its line, stops what it started (stop_platform) and returns
-// false.
+// its first frame, and watched while SDL's calls run, so that one of them
+// that waits for good can be stopped (Signals.h); SDL; joystick 0 with its
+// events on, the hidden cursor, the caption and the video mode of the
+// screen's size. Unless SDL_VIDEODRIVER chooses the driver, one that shows
+// nothing on a screen (SDL's fallbacks when the display is not there: the
+// text-mode, offscreen and dummy drivers) is refused:
+//   tovo: display :91: SDL cannot open it and fell back to its aalib driver, which shows nothing on a screen (SDL_VIDEODRIVER chooses a driver)
+// On failure prints its line, stops what it started (stop_platform) and
+// returns false.
 bool start_platform(Game& game, Platform& platform, int argc, char** argv);
 
 // The second half, with the video mode set: the board; the score font; the

@@ -1,7 +1,8 @@
 // Collision bit masks of frames and the word-at-a-time scan of their overlap.
 #include "KzMask.h"
 
-#include <cstring>  // Required for: std::memcpy
+#include <cstring>   // Required for: std::memcpy
+#include <optional>  // Required for: std::optional
 
 // Processors whose vector registers AND two or more words in one
 // instruction (x86-64, AArch64). Elsewhere (ARMv5) the scan works a word at
@@ -269,14 +270,19 @@ bool mask_at(const BitMask& mask, Uint32 column, Uint32 row)
     return ((word >> (column % mask_word_bits)) & 1u) != 0;
 }
 
-bool masks_meet(const BitMask& mine, const BitMask& theirs, const Overlap& overlap)
+namespace {
+
+// Where the overlap of two masks lies for the scans; nothing when it is empty
+// or reaches past either mask.
+std::optional<MaskRows> mask_rows(const BitMask& mine, const BitMask& theirs,
+                                  const Overlap& overlap)
 {
     const Uint32 columns = overlap.columns;
     const Uint32 rows = overlap.rows;
     if (columns == 0 || rows == 0 ||
         !holds(mine, overlap.my_column, overlap.my_row, columns, rows) ||
         !holds(theirs, overlap.their_column, overlap.their_row, columns, rows)) {
-        return false;
+        return std::nullopt;
     }
     const Uint32 my_first = overlap.my_column;
     const Uint32 my_last = my_first + columns - 1;  // inside the mask, so no wrap
@@ -293,8 +299,155 @@ bool masks_meet(const BitMask& mine, const BitMask& theirs, const Overlap& overl
     const MaskWord* my_words = row_of(mine, overlap.my_row) + first_word;
     const MaskWord* their_words =
         row_of(theirs, overlap.their_row) - 1 + their_bit / mask_word_bits;
-    return scan(MaskRows{my_words, mine.stride, their_words, theirs.stride, shift, last_word,
-                         first_edge, last_edge, rows});
+    return MaskRows{my_words,  mine.stride, their_words, theirs.stride, shift,
+                    last_word, first_edge,  last_edge,   rows};
+}
+
+// The bits of word `word` (counted from my first) of a row that are set in
+// both masks, inside the overlap.
+MaskWord both_set(const MaskRows& m, const MaskWord* mine, const MaskWord* theirs, std::size_t word)
+{
+    MaskWord edges = all_bits;
+    if (word == 0) {
+        edges &= m.first_edge;
+    }
+    if (word == m.last_word) {
+        edges &= m.last_edge;
+    }
+    const MaskWord their_bits =
+        m.shift == 0 ? theirs[word] : bits_from<false>(theirs + word, m.shift);
+    return mine[word] & edges & their_bits;
+}
+
+int lowest_bit(MaskWord bits)
+{
+    return __builtin_ctzll(static_cast<unsigned long long>(bits));
+}
+
+// The bits set in a word, by halves, nibbles and bytes in integer registers
+// (no instruction of its own is assumed: ARMv5 and x86-64's baseline have
+// none).
+Uint64 bits_set(MaskWord word)
+{
+    Uint64 bits = static_cast<Uint64>(word);
+    bits = bits - ((bits >> 1) & 0x5555555555555555ull);
+    bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return (bits * 0x0101010101010101ull) >> 56;
+}
+
+// The bits set in a word by the processor's own instruction, where the
+// function that calls it is compiled for one (count_masks_popcnt).
+__attribute__((always_inline)) inline Uint64 bits_set_by_instruction(MaskWord word)
+{
+    return static_cast<Uint64>(__builtin_popcountll(static_cast<unsigned long long>(word)));
+}
+
+// The bits set in both masks over the whole overlap: each row's first and
+// last words with their edges, the words between them whole. Always inlined,
+// so that it is compiled for the instruction set of the function that calls
+// it.
+template <bool aligned, bool instruction>
+__attribute__((always_inline)) inline Uint64 count_words(const MaskRows& m)
+{
+    const auto count_of = [](MaskWord word) {
+        return instruction ? bits_set_by_instruction(word) : bits_set(word);
+    };
+    const std::size_t last_word = m.last_word;
+    const MaskWord lead = last_word == 0 ? m.first_edge & m.last_edge : m.first_edge;
+    const unsigned shift = m.shift;
+    const MaskWord* mine = m.mine;
+    const MaskWord* theirs = m.theirs;
+    Uint64 count = 0;
+    for (Uint32 row = m.rows; row != 0; --row, mine += m.my_stride, theirs += m.their_stride) {
+        count += count_of(mine[0] & lead & bits_from<aligned>(theirs, shift));
+        if (last_word != 0) {
+            for (std::size_t word = 1; word < last_word; ++word) {
+                count += count_of(mine[word] & bits_from<aligned>(theirs + word, shift));
+            }
+            count += count_of(mine[last_word] & m.last_edge &
+                              bits_from<aligned>(theirs + last_word, shift));
+        }
+    }
+    return count;
+}
+
+#if KZ_HAVE_MASK_AVX2_CLONE
+// On x86-64 processors with the POPCNT instruction (nearly all since 2008),
+// a word's bits counted in one instruction, chosen when it runs.
+__attribute__((target("popcnt"))) Uint64 count_masks_popcnt(const MaskRows& m)
+{
+    return m.shift == 0 ? count_words<true, true>(m) : count_words<false, true>(m);
+}
+
+bool has_popcnt()
+{
+    static const bool supported = __builtin_cpu_supports("popcnt");
+    return supported;
+}
+#endif
+
+// The count by the fastest means that the processor has. AArch64 has an
+// instruction for it in its baseline, the compiler's own count of a word.
+Uint64 count_masks(const MaskRows& m)
+{
+#if KZ_HAVE_MASK_AVX2_CLONE
+    if (has_popcnt()) {
+        return count_masks_popcnt(m);
+    }
+#endif
+#if defined(__aarch64__)
+    return m.shift == 0 ? count_words<true, true>(m) : count_words<false, true>(m);
+#else
+    return m.shift == 0 ? count_words<true, false>(m) : count_words<false, false>(m);
+#endif
+}
+
+}  // namespace
+
+bool masks_meet(const BitMask& mine, const BitMask& theirs, const Overlap& overlap)
+{
+    const std::optional<MaskRows> rows = mask_rows(mine, theirs, overlap);
+    return rows && scan(*rows);
+}
+
+bool first_meeting(const BitMask& mine, const BitMask& theirs, const Overlap& overlap,
+                   Uint32& column, Uint32& row)
+{
+    const std::optional<MaskRows> found = mask_rows(mine, theirs, overlap);
+    if (!found) {
+        return false;
+    }
+    const MaskRows& m = *found;
+    // The fastest scan says whether there is a spot at all; only then are
+    // the rows read again, up to the one that holds the first.
+    if (!scan(m)) {
+        return false;
+    }
+    const MaskWord* my_row = m.mine;
+    const MaskWord* their_row = m.theirs;
+    for (Uint32 at = 0; at < m.rows; ++at, my_row += m.my_stride, their_row += m.their_stride) {
+        for (std::size_t word = 0; word <= m.last_word; ++word) {
+            const MaskWord bits = both_set(m, my_row, their_row, word);
+            if (bits != 0) {
+                const std::size_t first_word = overlap.my_column / mask_word_bits;
+                column = static_cast<Uint32>((first_word + word) * mask_word_bits) +
+                         static_cast<Uint32>(lowest_bit(bits));
+                row = overlap.my_row + at;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+Uint64 meeting_count(const BitMask& mine, const BitMask& theirs, const Overlap& overlap)
+{
+    const std::optional<MaskRows> found = mask_rows(mine, theirs, overlap);
+    if (!found) {
+        return 0;
+    }
+    return count_masks(*found);
 }
 
 }  // namespace kz

@@ -63,6 +63,16 @@ bool mask_at(const BitMask& mask, Uint32 column, Uint32 row);
 // calls nothing per row and stops after the row that holds the first hit.
 bool masks_meet(const BitMask& mine, const BitMask& theirs, const Overlap& overlap);
 
+// The first spot of the overlap whose bit is set in both masks, scanning rows
+// from the top and each row from the left, as a column and row of `mine`;
+// false, leaving them alone, when there is none (by the rules of masks_meet).
+bool first_meeting(const BitMask& mine, const BitMask& theirs, const Overlap& overlap,
+                   Uint32& column, Uint32& row);
+
+// How many spots of the overlap have their bit set in both masks (0 where
+// masks_meet answers false), a machine word at a time.
+Uint64 meeting_count(const BitMask& mine, const BitMask& theirs, const Overlap& overlap);
+
 }  // namespace kz
 
 #endif

@@ -13,6 +13,7 @@
 #include <exception>  // Required for: std::exception
 #include <new>        // Required for: std::nothrow
 #include <optional>   // Required for: std::optional
+#include <vector>     // Required for: std::vector
 
 namespace {
 
@@ -72,12 +73,12 @@ kz::Box box_wrapped(const KzSprite& other)
 
 // Where the frames of two sprites overlap, for the pixel tests: nothing when
 // either sprite is hidden or their boxes do not meet.
-std::optional<kz::Overlap> visible_overlap(const KzSprite& mine, const KzSprite& theirs)
+std::optional<kz::Overlap> visible_overlap(const KzSprite& mine, const KzSprite* theirs)
 {
-    if (!mine.is_visible() || !theirs.is_visible()) {
+    if (theirs == nullptr || !mine.is_visible() || !theirs->is_visible()) {
         return std::nullopt;
     }
-    return kz::overlap(box_held_at_zero(mine), box_wrapped(theirs));
+    return kz::overlap(box_held_at_zero(mine), box_wrapped(*theirs));
 }
 
 // A locked frame's pixels from (column, row) on, with the frame's key.
@@ -165,21 +166,107 @@ bool build_mask(SDL_Surface* frame, Uint32 key, kz::BitMask& mask)
     return built;
 }
 
-// The collision masks of `count` frames (all of them empty when `frames` is
-// null); null when memory runs out for any of them.
-kz::BitMask* make_masks(SDL_Surface* const* frames, Uint32 count, Uint32 key)
+// The collision masks of a sprite's frames, one per frame. The sprites that
+// share their frames share these too (KzSprite(const KzSprite*)): each holds
+// one use, and the last to let it go frees it. The sprite's field keeps the
+// type it has always had, a pointer to the masks, and holds the set.
+struct MaskSet {
+    Uint32 users;
+    std::vector<kz::BitMask> masks;
+};
+
+MaskSet* set_of(kz::BitMask* field)
 {
-    kz::BitMask* masks = new (std::nothrow) kz::BitMask[count];
-    bool built = masks != nullptr;
-    for (Uint32 i = 0; built && frames != nullptr && i < count; ++i) {
-        built = build_mask(frames[i], key, masks[i]);
+    return reinterpret_cast<MaskSet*>(field);
+}
+
+kz::BitMask* field_of(MaskSet* set)
+{
+    return reinterpret_cast<kz::BitMask*>(set);
+}
+
+// Lets go of one use of a set of masks; the last frees it.
+void release_masks(kz::BitMask*& field)
+{
+    MaskSet* set = set_of(field);
+    field = nullptr;
+    if (set != nullptr && --set->users == 0) {
+        delete set;
     }
-    if (!built) {
-        delete[] masks;
+}
+
+// The collision masks of `count` frames (all of them empty when `frames` is
+// null); false when memory runs out for any of them.
+bool build_all_masks(SDL_Surface* const* frames, Uint32 count, Uint32 key,
+                     std::vector<kz::BitMask>& masks)
+{
+    try {
+        std::vector<kz::BitMask> built(count);
+        for (Uint32 i = 0; frames != nullptr && i < count; ++i) {
+            if (!build_mask(frames[i], key, built[i])) {
+                return false;
+            }
+        }
+        masks.swap(built);
+        return true;
+    } catch (const std::exception&) {  // std::bad_alloc, for the array of masks
+        return false;
+    }
+}
+
+// A new set of masks in a use of its own; null when memory runs out.
+MaskSet* make_masks(SDL_Surface* const* frames, Uint32 count, Uint32 key)
+{
+    MaskSet* set = new (std::nothrow) MaskSet{1, {}};
+    if (set == nullptr || !build_all_masks(frames, count, key, set->masks)) {
+        delete set;
         SDL_OutOfMemory();
         return nullptr;
     }
-    return masks;
+    return set;
+}
+
+// A surface shared with another holder: SDL's reference count, which
+// SDL_FreeSurface lowers and which frees it at 0, counts one more.
+SDL_Surface* shared(SDL_Surface* surface)
+{
+    if (surface != nullptr) {
+        ++surface->refcount;
+    }
+    return surface;
+}
+
+// True when the surface has another holder as well.
+bool held_by_others(const SDL_Surface* surface)
+{
+    return surface != nullptr && surface->refcount > 1;
+}
+
+// A blank frame of width x height in the display's format; null when SDL
+// cannot make it.
+SDL_Surface* blank_frame(SDL_Surface* display, int width, int height)
+{
+    SDL_Surface* blank =
+        SDL_CreateRGBSurface(display->flags, width, height, display->format->BitsPerPixel,
+                             0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+    if (blank == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* frame = SDL_DisplayFormat(blank);
+    SDL_FreeSurface(blank);
+    return frame;
+}
+
+// Whether every frame carries the colour key `key` already.
+bool keyed_with(SDL_Surface* const* frames, Uint32 count, Uint32 key)
+{
+    for (Uint32 i = 0; i < count; ++i) {
+        if (frames[i] != nullptr &&
+            ((frames[i]->flags & SDL_SRCCOLORKEY) == 0 || frames[i]->format->colorkey != key)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -195,6 +282,66 @@ KzSprite::KzSprite(const char* path, unsigned int columns, unsigned int rows) no
 {
     initialize_sprite();
     load_sheet(path);
+    cut_sheet(columns, rows);
+}
+
+KzSprite::KzSprite(SDL_Surface& picture, unsigned int frames) noexcept
+    : KzSprite(picture, frames, 1)
+{
+}
+
+KzSprite::KzSprite(SDL_Surface& picture, unsigned int columns, unsigned int rows) noexcept
+{
+    initialize_sprite();
+    // Cut as it is: a picture of fewer than 8 bits per pixel has no bytes of
+    // its own per pixel to cut by.
+    if (picture.format == nullptr || picture.format->BitsPerPixel < 8) {
+        SDL_SetError("the picture has fewer than 8 bits per pixel");
+    } else if (SDL_GetVideoSurface() == nullptr) {
+        SDL_SetError("no video mode is set; SDL_SetVideoMode comes before cutting frames");
+    } else {
+        sheet = shared(&picture);
+    }
+    cut_sheet(columns, rows);
+}
+
+KzSprite::KzSprite(const KzSprite* source) noexcept
+{
+    initialize_sprite();
+    if (source == nullptr || source->sheet == nullptr || source->masks == nullptr ||
+        source->frames == nullptr) {
+        SDL_SetError(source == nullptr ? "no sprite to share a sheet with: the sprite is null"
+                                       : "the sprite shared with has no sheet");
+        cut_sheet(1, 1);
+        return;
+    }
+    frames = new (std::nothrow) SDL_Surface*[source->frame_count]();
+    if (frames == nullptr) {
+        SDL_OutOfMemory();
+        cut_sheet(1, 1);
+        return;
+    }
+    sheet = shared(source->sheet);
+    frame_count = source->frame_count;
+    for (Uint32 i = 0; i < frame_count; ++i) {
+        frames[i] = shared(source->frames[i]);
+    }
+    masks = source->masks;
+    ++set_of(masks)->users;
+    transparent_colour = source->transparent_colour;
+    width = source->width;
+    height = source->height;
+    first_frame = 0;
+    last_frame = frame_count - 1;
+    set_currentFrame(0);
+    margin_y = height / 10;
+    margin_x = width / 10;
+    clear_animation_stack();
+    push_animation_stack();
+}
+
+void KzSprite::cut_sheet(unsigned int columns, unsigned int rows) noexcept
+{
     // Every frame at least one pixel, so never more frames than the sheet has
     // pixels, and at most most_frames of them: a sheet cut into more is
     // refused whole.
@@ -227,8 +374,7 @@ KzSprite::~KzSprite()
 
 void KzSprite::free_frames()
 {
-    delete[] masks;
-    masks = nullptr;
+    release_masks(masks);
     if (frames == nullptr) {
         return;
     }
@@ -339,16 +485,59 @@ void KzSprite::create_frames(unsigned int columns, unsigned int rows) noexcept
 
 void KzSprite::build_masks() noexcept
 {
-    delete[] masks;
-    masks = make_masks(frames, frame_count, transparent_colour);
     // Masks that disagree with the pixels would make mask_collision() answer
     // otherwise than pp_collision(): without memory for them the sheet goes,
-    // and the sprite is one without a sheet, whose frame has no pixels.
-    if (masks == nullptr && sheet != nullptr) {
+    // and the sprite is one without a sheet, whose frame has no pixels. The
+    // masks shared with other sprites are built again for all of them, as
+    // their frames are the same.
+    bool built = false;
+    if (masks != nullptr) {
+        built = build_all_masks(frames, frame_count, transparent_colour, set_of(masks)->masks);
+        if (!built) {
+            SDL_OutOfMemory();
+        }
+    } else {
+        masks = field_of(make_masks(frames, frame_count, transparent_colour));
+        built = masks != nullptr;
+    }
+    if (!built && sheet != nullptr) {
+        release_masks(masks);
         SDL_FreeSurface(sheet);
         sheet = nullptr;
         create_frames();
     }
+}
+
+bool KzSprite::own_frames() noexcept
+{
+    bool frames_shared = masks != nullptr && set_of(masks)->users > 1;
+    for (Uint32 i = 0; !frames_shared && frames != nullptr && i < frame_count; ++i) {
+        frames_shared = held_by_others(frames[i]);
+    }
+    if (!frames_shared) {
+        return true;
+    }
+    SDL_Surface* display = SDL_GetVideoSurface();
+    SDL_Surface** copies = new (std::nothrow) SDL_Surface*[frame_count]();
+    bool copied = display != nullptr && copies != nullptr;
+    for (Uint32 i = 0; copied && i < frame_count; ++i) {
+        if (frames[i] != nullptr) {
+            copies[i] = blank_frame(display, width, height);
+            copied = copies[i] != nullptr && copy_cell(frames[i], 0, 0, copies[i]);
+        }
+    }
+    for (Uint32 i = 0; i < frame_count; ++i) {
+        SDL_FreeSurface(copied ? frames[i] : copies != nullptr ? copies[i] : nullptr);
+    }
+    if (!copied) {
+        delete[] copies;
+        return false;
+    }
+    delete[] frames;
+    frames = copies;
+    release_masks(masks);
+    set_currentFrame(current_frame);
+    return true;
 }
 
 const kz::BitMask* KzSprite::shown_mask() const
@@ -358,12 +547,13 @@ const kz::BitMask* KzSprite::shown_mask() const
     }
     // The shown surface is frames[current_frame] except while an animation
     // hook runs a step ahead of it, or after a subclass chose it itself.
+    std::vector<kz::BitMask>& all = set_of(masks)->masks;
     if (current_frame < frame_count && frames[current_frame] == current_surface) {
-        return &masks[current_frame];
+        return &all[current_frame];
     }
     for (Uint32 i = 0; i < frame_count; ++i) {
         if (frames[i] == current_surface) {
-            return &masks[i];
+            return &all[i];
         }
     }
     return nullptr;
@@ -371,14 +561,7 @@ const kz::BitMask* KzSprite::shown_mask() const
 
 SDL_Surface* KzSprite::cut_frame(SDL_Surface* display, Uint32 column, Uint32 row) const
 {
-    SDL_Surface* blank =
-        SDL_CreateRGBSurface(display->flags, width, height, display->format->BitsPerPixel,
-                             0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
-    if (blank == nullptr) {
-        return nullptr;
-    }
-    SDL_Surface* frame = SDL_DisplayFormat(blank);
-    SDL_FreeSurface(blank);
+    SDL_Surface* frame = blank_frame(display, width, height);
     if (frame == nullptr) {
         return nullptr;
     }
@@ -518,8 +701,28 @@ void KzSprite::set_transparent_colour(int red, int green, int blue) noexcept
     if (SDL_GetVideoSurface() == nullptr) {
         return;
     }
-    transparent_colour = map_display_colour(red, green, blue);
-    if (sheet != nullptr) {
+    const Uint32 key = map_display_colour(red, green, blue);
+    // Frames shared with other sprites that carry this key already stay
+    // shared; for any other key this sprite takes frames of its own first,
+    // so that the others keep theirs as they are.
+    if (frames != nullptr && sheet != nullptr) {
+        const bool frames_shared = masks != nullptr && set_of(masks)->users > 1;
+        if (frames_shared && keyed_with(frames, frame_count, key)) {
+            transparent_colour = key;
+            return;
+        }
+        if (!own_frames()) {
+            SDL_OutOfMemory();
+            SDL_FreeSurface(sheet);
+            sheet = nullptr;
+            create_frames();
+            return;
+        }
+    }
+    transparent_colour = key;
+    // A sheet that the game or other sprites hold as well is left as it is:
+    // only the frames are drawn.
+    if (sheet != nullptr && !held_by_others(sheet)) {
         SDL_SetColorKey(sheet, colour_key_flags, transparent_colour);
     }
     for (Uint32 i = 0; frames != nullptr && i < frame_count; ++i) {
@@ -781,7 +984,7 @@ void KzSprite::update_everything()
 
 bool KzSprite::bb_collision(KzSprite* other)
 {
-    if (!is_visible() || !other->is_visible()) {
+    if (other == nullptr || !is_visible() || !other->is_visible()) {
         return false;
     }
     return kz::boxes_meet(box_held_at_zero(*this), box_wrapped(*other));
@@ -789,7 +992,7 @@ bool KzSprite::bb_collision(KzSprite* other)
 
 bool KzSprite::bb_80_collision(KzSprite* other)
 {
-    if (!is_visible() || !other->is_visible()) {
+    if (other == nullptr || !is_visible() || !other->is_visible()) {
         return false;
     }
     // Moved inward on the wrapped values: an other sprite at a small negative
@@ -803,7 +1006,7 @@ bool KzSprite::bb_80_collision(KzSprite* other)
 
 bool KzSprite::pp_slow_collision(KzSprite* other)
 {
-    const std::optional<kz::Overlap> found = visible_overlap(*this, *other);
+    const std::optional<kz::Overlap> found = visible_overlap(*this, other);
     if (!found) {
         return false;
     }
@@ -823,7 +1026,7 @@ bool KzSprite::pp_slow_collision(KzSprite* other)
 
 bool KzSprite::pp_collision(KzSprite* other)
 {
-    const std::optional<kz::Overlap> found = visible_overlap(*this, *other);
+    const std::optional<kz::Overlap> found = visible_overlap(*this, other);
     if (!found) {
         return false;
     }
@@ -864,7 +1067,7 @@ bool KzSprite::pp_collision(KzSprite* other)
 
 bool KzSprite::mask_collision(KzSprite* other)
 {
-    const std::optional<kz::Overlap> found = visible_overlap(*this, *other);
+    const std::optional<kz::Overlap> found = visible_overlap(*this, other);
     if (!found) {
         return false;
     }
@@ -875,6 +1078,43 @@ bool KzSprite::mask_collision(KzSprite* other)
         return false;
     }
     return kz::masks_meet(*mine, *theirs, *found);
+}
+
+bool KzSprite::mask_collision_at(KzSprite* other, int& column, int& row)
+{
+    const std::optional<kz::Overlap> found = visible_overlap(*this, other);
+    if (!found) {
+        return false;
+    }
+    const kz::BitMask* mine = shown_mask();
+    const kz::BitMask* theirs = other->shown_mask();
+    if (mine == nullptr || theirs == nullptr || mine->bytes_per_pixel != theirs->bytes_per_pixel) {
+        return false;
+    }
+    Uint32 hit_column = 0;
+    Uint32 hit_row = 0;
+    if (!kz::first_meeting(*mine, *theirs, *found, hit_column, hit_row)) {
+        return false;
+    }
+    // Inside this sprite's frame, whose sides are below 2^31.
+    column = static_cast<int>(hit_column);
+    row = static_cast<int>(hit_row);
+    return true;
+}
+
+Uint32 KzSprite::mask_collision_count(KzSprite* other)
+{
+    const std::optional<kz::Overlap> found = visible_overlap(*this, other);
+    if (!found) {
+        return 0;
+    }
+    const kz::BitMask* mine = shown_mask();
+    const kz::BitMask* theirs = other->shown_mask();
+    if (mine == nullptr || theirs == nullptr || mine->bytes_per_pixel != theirs->bytes_per_pixel) {
+        return 0;
+    }
+    const Uint64 count = kz::meeting_count(*mine, *theirs, *found);
+    return count > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<Uint32>(count);
 }
 
 Uint32 KzSprite::get_pixel_32(unsigned int column, unsigned int row)

@@ -59,7 +59,9 @@ struct AnimationState {
 ///
 /// **Errors.** Nothing reports an error or throws: out-of-range values are
 /// clamped, operations that do not apply are ignored, and queries answer
-/// false. A picture that cannot be loaded or converted, a cut into more than
+/// false. A null pointer given for an argument is such a case: a null path
+/// is a picture that cannot be loaded, and a null other sprite of a
+/// collision test meets nothing. A picture that cannot be loaded or converted, a cut into more than
 /// 65,536 frames, or frames and collision masks that cannot all be made
 /// (memory runs out) leave a sprite without a sheet (is_loaded() is false,
 /// and SDL_GetError() says why), of size 0 x 0 with one empty frame: every
@@ -83,7 +85,13 @@ struct AnimationState {
 /// locking anything. pp_collision() gives the same answer from the frames'
 /// pixels, at any pixel size, locking both frames; pp_slow_collision() gives
 /// it on 4-byte frames only, reading each pixel through get_pixel_32(), and
-/// answers false on displays of any other depth.
+/// answers false on displays of any other depth. mask_collision_at() adds
+/// where the two meet, mask_collision_count() how many pixels do.
+///
+/// **Sharing a sheet.** KzSprite(const KzSprite*) makes a sprite on another
+/// sprite's sheet, frames and masks, and KzSprite(SDL_Surface&, ...) one cut
+/// from a surface that the game holds; each constructor tells who frees
+/// what.
 ///
 /// **Usage example**, a complete program (run it in a folder that holds
 /// `ball_sheet.bmp`, six frames of a ball side by side, and `bat.bmp`):
@@ -147,14 +155,59 @@ public:
     /// a sheet has one frame. The starting values are those of a new sprite
     /// (see the class's description).
     KzSprite(const char* path, unsigned int columns, unsigned int rows) noexcept;
-    /// @brief Releases the sheet, every frame surface and the frame array.
+    /// @brief A sprite on the sheet of @p source, cut as that one is: it
+    /// shares the sheet, the frames and their collision masks, and nothing
+    /// is loaded, converted or cut again.
+    ///
+    /// Everything else has the starting values of a new sprite (see the
+    /// class's description), but the transparent colour is the one that
+    /// @p source's frames carry. Forty-eight bricks cut from one sheet cost
+    /// the sheet and its frames once, and each brick a record of a few
+    /// hundred bytes.
+    ///
+    /// **Who frees what.** The sheet and each frame are SDL surfaces that
+    /// every sprite sharing them holds through SDL's reference count
+    /// (`SDL_Surface::refcount`), and the masks are counted the same way:
+    /// each sprite lets go of its own hold when it is destroyed, and the last
+    /// one frees them. So the sprites may be destroyed in any order, @p source
+    /// first or last; each of the others goes on as it was. A sprite that
+    /// changes its frames (set_transparent_colour() with another key than the
+    /// one they carry, create_frames()) first takes frames and masks of its
+    /// own, and the others keep theirs; with the key they carry already,
+    /// set_transparent_colour() changes nothing. A derived class that draws
+    /// into shared frames draws into those of every sprite sharing them, and
+    /// its build_masks() builds the shared masks again.
+    ///
+    /// A null @p source, or one without a sheet, gives a sprite without a
+    /// sheet.
+    explicit KzSprite(const KzSprite* source) noexcept;
+    /// @brief A sprite cut from @p picture, a surface that the game holds,
+    /// into @p frames frames side by side: KzSprite(picture, frames, 1).
+    KzSprite(SDL_Surface& picture, unsigned int frames) noexcept;
+    /// @brief A sprite cut from @p picture, a surface that the game holds,
+    /// into @p columns x @p rows frames, as KzSprite(path, columns, rows)
+    /// cuts a loaded sheet; nothing is loaded, and the picture is not
+    /// converted as a whole.
+    ///
+    /// Each frame is a copy of its cell in the display's format, as SDL blits
+    /// the cell from the picture (a picture with an alpha channel is blended
+    /// onto a black frame). The picture becomes the sprite's sheet and is
+    /// held through SDL's reference count: the game may free its own hold
+    /// (SDL_FreeSurface) whenever it likes, and the picture goes when the
+    /// last holder lets it go. The sprite never changes the picture, not
+    /// even its colour key. A picture of fewer than 8 bits per pixel, or one
+    /// given before a video mode is set, gives a sprite without a sheet.
+    KzSprite(SDL_Surface& picture, unsigned int columns, unsigned int rows) noexcept;
+    /// @brief Lets go of the sheet, every frame surface and the masks (each
+    /// freed when no other sprite shares it) and frees the frame array.
     virtual ~KzSprite();
 
     KzSprite(const KzSprite&) = delete;             ///< Sprites are not copied.
     KzSprite& operator=(const KzSprite&) = delete;  ///< Sprites are not assigned.
 
-    /// @brief True when the picture was loaded and converted; false leaves a
-    /// sprite of 0 x 0 pixels with one empty frame.
+    /// @brief True when the sprite has a sheet: the picture was loaded and
+    /// converted (or shared); false leaves a sprite of 0 x 0 pixels with one
+    /// empty frame.
     bool is_loaded() const;
     ///@}
 
@@ -429,9 +482,31 @@ public:
     /// Each frame has a mask of one bit per pixel, set where the pixel is not
     /// the transparent colour, built when the frames are cut and again by
     /// set_transparent_colour(); it costs an eighth of a byte per pixel, plus
-    /// a word per row. Frames of different pixel sizes never meet, and a
-    /// missing frame collides with nothing.
+    /// a word per row. Every frame is in the display's format, so two
+    /// sprites' frames differ in pixel size only when a sprite was made
+    /// under another video mode than the other (SDL_SetVideoMode called
+    /// again at another depth): such frames never meet. A missing frame
+    /// collides with nothing.
     bool mask_collision(KzSprite* other);
+    /// @brief Where mask_collision() finds its answer: true when it does,
+    /// with @p column and @p row set to the first spot that is opaque in
+    /// both frames, in this sprite's frame (0, 0 is its top-left pixel),
+    /// scanning the rows from the top and each row from the left.
+    ///
+    /// The other sprite's pixel there is at this spot plus this sprite's
+    /// place minus the other's, as the collision tests take the places (see
+    /// the group's note). False, with @p column and @p row left alone,
+    /// wherever mask_collision() answers false. Reads the masks a machine
+    /// word at a time, up to the row of the hit; takes no lock and allocates
+    /// nothing.
+    bool mask_collision_at(KzSprite* other, int& column, int& row);
+    /// @brief How many spots are opaque in both current frames: 0 wherever
+    /// mask_collision() answers false, else the size of the overlap of the
+    /// two shapes, in pixels.
+    ///
+    /// Reads the whole overlap of the masks, a machine word at a time; takes
+    /// no lock and allocates nothing.
+    Uint32 mask_collision_count(KzSprite* other);
     /// @brief The pixel value at (@p column, @p row) of the current frame, in
     /// the display's format, when that frame has 4 bytes per pixel; otherwise
     /// (or on a missing frame, or when the lock fails) the transparent colour.
@@ -521,25 +596,39 @@ protected:
     Uint32 current_frame;                        ///< Index of the frame shown.
     bool auto_destruct;                          ///< An auto-destruct sequence is running.
     Uint32 frame_count;                          ///< Number of frames, at least 1.
-    SDL_Surface* sheet;  ///< The whole picture, display format; owned; null if not loaded.
-    SDL_Surface* current_surface;  ///< frames[current_frame]; not owned.
-    SDL_Surface** frames;          ///< frame_count frame surfaces, each owned (null if not made).
-    Uint32 transparent_colour;     ///< The colour key's pixel value, display format.
-    float x_acceleration;          ///< Added to x_velocity per acceleration step.
-    float y_acceleration;          ///< Added to y_velocity per acceleration step.
-    float screen_x;                ///< Screen x at which the frame is drawn.
-    float screen_y;                ///< Screen y at which the frame is drawn.
-    Sint32 margin_y;               ///< height / 10: bb_80_collision()'s vertical inset.
-    Sint32 margin_x;               ///< width / 10: bb_80_collision()'s horizontal inset.
+    /// The whole picture: loaded in the display's format, or the game's own
+    /// surface; held through SDL's reference count, shared with the sprites
+    /// made from this one; null if not loaded.
+    SDL_Surface* sheet;
+    SDL_Surface* current_surface;  ///< frames[current_frame]; not held of its own.
+    /// frame_count frame surfaces (a slot is null if not made), each held
+    /// through SDL's reference count, shared with the sprites made from this
+    /// one; the array is the sprite's own.
+    SDL_Surface** frames;
+    Uint32 transparent_colour;  ///< The colour key's pixel value, display format.
+    float x_acceleration;       ///< Added to x_velocity per acceleration step.
+    float y_acceleration;       ///< Added to y_velocity per acceleration step.
+    float screen_x;             ///< Screen x at which the frame is drawn.
+    float screen_y;             ///< Screen y at which the frame is drawn.
+    Sint32 margin_y;            ///< height / 10: bb_80_collision()'s vertical inset.
+    Sint32 margin_x;            ///< width / 10: bb_80_collision()'s horizontal inset.
     ///@}
 
 private:
     // Releases every frame surface, the frame array and the masks.
     void free_frames();
+    // The constructors' steps after the sheet is there: the cut into columns
+    // x rows frames and the starting values that depend on it.
+    void cut_sheet(unsigned int columns, unsigned int rows) noexcept;
+    // Frames and masks of this sprite's own in place of shared ones (copies
+    // of the same pixels); false when memory runs out, with nothing changed.
+    bool own_frames() noexcept;
     // The mask of the frame shown (current_surface), or null when it has none.
     const kz::BitMask* shown_mask() const;
 
-    kz::BitMask* masks;  // owned, frame_count entries: masks[i] is that of frames[i]
+    // The frames' masks, one per frame, counted and shared with the sprites
+    // that share the frames (a set of them, KzSprite.cpp's MaskSet).
+    kz::BitMask* masks;
     // A new frame in the display format holding the sheet's cell (column, row).
     SDL_Surface* cut_frame(SDL_Surface* display, Uint32 column, Uint32 row) const;
 };

@@ -11,7 +11,7 @@
 namespace {
 
 // Each pixel of the scene becomes a square of this side: 48 pixels show a
-// table of 48, 128 and 256 one of 64. Zero for a size that is not an icon's.
+// table of 48, the others one of 64. Zero for a size that is not an icon's.
 int pixel_side(int size)
 {
     switch (size) {
@@ -19,8 +19,12 @@ int pixel_side(int size)
         return 1;
     case 128:
         return 2;
+    case 192:
+        return 3;
     case 256:
         return 4;
+    case 512:
+        return 8;
     default:
         return 0;
     }
@@ -89,8 +93,10 @@ bool write_icon(const std::string& path, int size)
 {
     const int scale = pixel_side(size);
     if (scale == 0) {
-        std::fprintf(stderr, "make_icon: %s: no icon of %d pixels; the sizes are 48, 128 and 256\n",
-                     path.c_str(), size);
+        std::fprintf(
+            stderr,
+            "make_icon: %s: no icon of %d pixels; the sizes are 48, 128, 192, 256 and 512\n",
+            path.c_str(), size);
         return false;
     }
     const int side = size / scale;

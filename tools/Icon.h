@@ -7,8 +7,9 @@
 
 #include <string>
 
-// The icon's sizes in pixels, square: those that desktops ask for.
-const int icon_sizes[] = {48, 128, 256};
+// The icon's sizes in pixels, square: those that desktops ask for (48, 128,
+// 256) and those that browsers ask of an installable web page (192, 512).
+const int icon_sizes[] = {48, 128, 192, 256, 512};
 
 // Writes the icon of size x size pixels (one of icon_sizes) to path as a PNG
 // file; false, with the reason on stderr, for another size or when it cannot

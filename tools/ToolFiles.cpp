@@ -2,6 +2,7 @@
 // through temporary files renamed into place.
 #include "ToolFiles.h"
 
+#include <signal.h>    // Required for: sigprocmask, sigpending
 #include <sys/stat.h>  // Required for: stat, S_ISREG, fchmod, umask
 #include <unistd.h>    // Required for: write, fsync, close, unlink
 
@@ -57,6 +58,57 @@ int write_whole(int descriptor, const std::vector<unsigned char>& bytes)
     }
     return 0;
 }
+
+// The stop signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT) held while temporary
+// files exist, so that none ends the tool between making one and renaming or
+// removing it; one that came meanwhile takes effect, with its usual action,
+// once they are gone and the mask of before is back. A signal ignored stays
+// ignored and is not held.
+class HeldStopSignals {
+public:
+    HeldStopSignals()
+    {
+        sigemptyset(&held);
+        for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+            struct sigaction action = {};
+            const bool ignored = sigaction(number, nullptr, &action) == 0 &&
+                                 (action.sa_flags & SA_SIGINFO) == 0 &&
+                                 action.sa_handler == SIG_IGN;
+            if (!ignored) {
+                sigaddset(&held, number);
+            }
+        }
+        holding = sigprocmask(SIG_BLOCK, &held, &previous) == 0;
+    }
+    ~HeldStopSignals()
+    {
+        if (holding) {
+            sigprocmask(SIG_SETMASK, &previous, nullptr);
+        }
+    }
+    HeldStopSignals(const HeldStopSignals&) = delete;
+    HeldStopSignals& operator=(const HeldStopSignals&) = delete;
+
+    // Whether one of them has come and waits.
+    bool one_waits() const
+    {
+        sigset_t pending;
+        if (!holding || sigpending(&pending) != 0) {
+            return false;
+        }
+        for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+            if (sigismember(&held, number) == 1 && sigismember(&pending, number) == 1) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    sigset_t held;
+    sigset_t previous;
+    bool holding = false;
+};
 
 // One output under its temporary name, and whether a file stood in its place
 // before.
@@ -149,6 +201,7 @@ bool write_all_or_nothing(const std::vector<OutputFile>& files, std::string& err
         }
     }
     const mode_t mode = new_file_mode();
+    const HeldStopSignals stop_signals;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!stage(files[i], mode, staged[i], error)) {
             for (std::size_t done = 0; done < i; ++done) {
@@ -156,6 +209,15 @@ bool write_all_or_nothing(const std::vector<OutputFile>& files, std::string& err
             }
             return false;
         }
+    }
+    // A stop signal that came while the files were written stops the tool
+    // before any of them is renamed into place: nothing is new.
+    if (stop_signals.one_waits()) {
+        for (const Staged& file : staged) {
+            unlink(file.temporary.c_str());
+        }
+        error = files.front().path + ": not written: a stop signal came while it was";
+        return false;
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (std::rename(staged[i].temporary.c_str(), files[i].path.c_str()) != 0) {

@@ -33,7 +33,11 @@ struct OutputFile {
 // file), when a file cannot be written: then the temporary files are gone,
 // and no file is new. A rename that fails after others succeeded takes back
 // out those that had no older file in their place; an older file that one of
-// them replaced stays replaced.
+// them replaced stays replaced. The stop signals (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT) wait while temporary files exist: one that comes before the
+// renames removes them, and then ends the process by its usual action (a
+// program that handles it gets false instead); one that comes during the
+// renames waits until they are done.
 bool write_all_or_nothing(const std::vector<OutputFile>& files, std::string& error);
 
 #endif

@@ -1,6 +1,7 @@
 // kzfont-make FONT PIXELS OUT-PREFIX: a KzFont's glyph sheet and width file,
 // OUT-PREFIX.bmp and OUT-PREFIX.dat, rendered from a TrueType (or any other
 // FreeType) font at PIXELS pixels per em (FontSheet.h).
+#include <csignal>  // Required for: std::signal, SIGXFSZ
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,7 +36,9 @@ void print_help()
         "and a width of 0. The ten digits share one width.\n"
         "\n"
         "Both files are written under temporary names beside their places and renamed\n"
-        "into place once both are whole: a failure leaves neither new file behind.\n"
+        "into place once both are whole: a failure, a file size limit or a stop\n"
+        "signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) during the write leaves neither new\n"
+        "file behind.\n"
         "An OUT-PREFIX.bmp or OUT-PREFIX.dat that is not a regular file (a folder, a\n"
         "FIFO) is refused.\n"
         "\n"
@@ -62,6 +65,10 @@ int parse_pixels(const char* text)
 
 int main(int argc, char** argv)
 {
+    // A write past the file size limit (ulimit -f) fails with "File too
+    // large", which the tool reports in its one line and cleans up after,
+    // instead of SIGXFSZ ending it with a partial temporary file left.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         print_help();
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;

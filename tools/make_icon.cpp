@@ -1,5 +1,5 @@
 // make_icon FILE [SIZE]: writes the game's icon, a PNG of SIZE x SIZE pixels
-// (48, the default, 128 or 256), to FILE.
+// (48, the default, 128, 192, 256 or 512), to FILE.
 #include <cstdio>
 #include <string>
 
@@ -17,7 +17,7 @@ int main(int argc, char** argv)
         }
     }
     if (argc < 2 || argc > 3 || size == 0) {
-        std::fprintf(stderr, "usage: make_icon FILE [48|128|256]\n");
+        std::fprintf(stderr, "usage: make_icon FILE [48|128|192|256|512]\n");
         return 1;
     }
     return write_icon(argv[1], size) ? 0 : 1;

@@ -12,7 +12,8 @@
 #    it first through -B): it starts the program through
 #    __libc_start_main@GLIBC_2.4, carries a Linux 2.6.16 ABI note, and binds
 #    the three symbols that the static libstdc++ wants from newer releases
-#    (pthread_once, fstat64, __libc_single_threaded);
+#    (pthread_once, fstat64, __libc_single_threaded) and the two of the
+#    game's start-up watch (pthread_create, pthread_join);
 #  - -no-pie: a fixed-address executable, as the loaders of the device's era
 #    expect, and the start file's _start can use plain addresses;
 #  - --hash-style=both: glibc 2.4's loader reads only the classic symbol hash
@@ -20,7 +21,7 @@
 #  - --gc-sections: drops the parts of the static libstdc++ that are never
 #    called but would import getentropy and arc4random (random_device);
 #  - libpthread.so.0 as needed, whatever --as-needed says: glibc 2.4 exports
-#    pthread_once from there, not from libc.
+#    pthread_once, pthread_create and pthread_join from there, not from libc.
 # scripts/check-device-abi checks the packaged executable; tests.cmake
 # adds the test of the start file to the build.
 #

@@ -31,9 +31,14 @@ extern void _init(void);
 /* The versions of glibc 2.4, under names of their own. */
 extern int fxstat64_2_4(int version, int fd, struct stat64* buffer);
 extern int pthread_once_2_4(int* control, void (*routine)(void));
+extern int pthread_create_2_4(unsigned long* thread, const void* attributes,
+                              void* (*routine)(void*), void* argument);
+extern int pthread_join_2_4(unsigned long thread, void** result);
 __asm__(".symver libc_start_main_2_4, __libc_start_main@GLIBC_2.4");
 __asm__(".symver fxstat64_2_4, __fxstat64@GLIBC_2.4");
 __asm__(".symver pthread_once_2_4, pthread_once@GLIBC_2.4");
+__asm__(".symver pthread_create_2_4, pthread_create@GLIBC_2.4");
+__asm__(".symver pthread_join_2_4, pthread_join@GLIBC_2.4");
 
 /* init(argc, argv, envp) of __libc_start_main: the executable's own
  * constructors, in the order of glibc's former __libc_csu_init. */
@@ -96,8 +101,8 @@ __asm__(
  * later, as glibc's own start file does. */
 const int _IO_stdin_used = 0x20001;
 
-/* The static libstdc++ calls these three, which glibc 2.4 does not export
- * under these versions. Hidden, they serve the executable alone and never
+/* The static libstdc++ calls the first three, and the game's start-up watch
+ * the last two, which glibc 2.4 does not export under these versions. Hidden, they serve the executable alone and never
  * stand in for the C library's own in the shared libraries. */
 
 /* Read by libstdc++ to skip atomic operations in a program without threads;
@@ -118,4 +123,19 @@ __attribute__((visibility("hidden"))) int fstat64(int fd, struct stat64* buffer)
 __attribute__((visibility("hidden"))) int pthread_once(int* control, void (*routine)(void))
 {
     return pthread_once_2_4(control, routine);
+}
+
+/* glibc 2.34 moved pthread_create and pthread_join into libc under a new
+ * version too; glibc 2.4 exports them from libpthread.so.0. pthread_t is an
+ * unsigned long on ARM. */
+__attribute__((visibility("hidden"))) int pthread_create(unsigned long* thread,
+                                                         const void* attributes,
+                                                         void* (*routine)(void*), void* argument)
+{
+    return pthread_create_2_4(thread, attributes, routine, argument);
+}
+
+__attribute__((visibility("hidden"))) int pthread_join(unsigned long thread, void** result)
+{
+    return pthread_join_2_4(thread, result);
 }

@@ -7,6 +7,7 @@
 // prints "main ran" and a static destructor then prints "destructor ran".
 // CTest wants those two lines as the end of the output, which shows that
 // the destructors ran, and only once.
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,6 +93,25 @@ bool an_exception_is_caught()
     return false;
 }
 
+// pthread_create and pthread_join go through their versions of glibc 2.4: a
+// thread runs, and its result comes back.
+void* doubles(void* number)
+{
+    *static_cast<int*>(number) *= 2;
+    return number;
+}
+
+bool a_thread_runs_and_is_joined()
+{
+    int number = 21;
+    pthread_t thread;
+    if (pthread_create(&thread, nullptr, &doubles, &number) != 0) {
+        return false;
+    }
+    void* result = nullptr;
+    return pthread_join(thread, &result) == 0 && result == &number && number == 42;
+}
+
 }  // namespace
 
 int main()
@@ -103,6 +123,8 @@ int main()
     passed = check(fstat64_fails_on_a_closed_descriptor(), "fstat64(-1) did not fail with EBADF") &&
              passed;
     passed = check(an_exception_is_caught(), "the exception was not caught") && passed;
+    passed =
+        check(a_thread_runs_and_is_joined(), "no thread ran, or its result was lost") && passed;
     if (!passed) {
         return EXIT_FAILURE;
     }

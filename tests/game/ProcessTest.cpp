@@ -2,12 +2,16 @@
 // it ends when a signal asks it to, and what it says and returns when it
 // cannot start. It runs on the SDL 1.2 library that the test itself was given.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,7 +51,8 @@ public:
     // game gets the default action of every signal that it might be sent,
     // except those named in ignored, whatever the test runner gave this test.
     // With closed_streams, the game starts with descriptors 0, 1 and 2 closed.
-    // The environment's additions, NAME=VALUE, come last.
+    // The environment's additions, NAME=VALUE, come last; a NAME alone is
+    // left out of the environment (SDL_VIDEODRIVER: SDL chooses the driver).
     explicit GameRun(const std::string& folder, std::vector<int> ignored = {},
                      bool closed_streams = false, std::vector<std::string> environment = {})
         : stderr_path(folder + "/stderr.txt"),
@@ -78,6 +83,21 @@ public:
     // Whether the signal is in a set of the game's main thread, from the
     // kernel's view of it: "SigBlk:" (blocked), "SigIgn:" (ignored),
     // "SigCgt:" (caught).
+    // Waits until the signal no longer waits for the game to take it (the
+    // kernel's shared pending set, "ShdPnd:"), or the game has ended. False
+    // when the timeout passes first.
+    bool wait_until_taken(int number, milliseconds timeout)
+    {
+        const Clock::time_point deadline = Clock::now() + timeout;
+        while (Clock::now() < deadline) {
+            if (!child.running() || !in_signal_set("ShdPnd:", number)) {
+                return true;
+            }
+            std::this_thread::sleep_for(milliseconds{5});
+        }
+        return false;
+    }
+
     bool in_signal_set(const std::string& set, int number) const
     {
         std::ifstream file("/proc/" + std::to_string(child.id()) + "/status");
@@ -125,9 +145,13 @@ private:
             replaced.push_back(variable.substr(0, variable.find('=')));
         }
         setup.environment = fixtures::environment_without(replaced);
-        setup.environment->push_back("SDL_VIDEODRIVER=dummy");
-        setup.environment->push_back("SDL_AUDIODRIVER=dummy");
+        for (const char* variable : {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}) {
+            if (!names_a_variable_of(environment, variable)) {
+                setup.environment->push_back(variable);
+            }
+        }
         setup.folder = folder;
+        setup.stdout_path = "/dev/null";
         setup.stderr_path = stderr_path;
         setup.default_signals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGPIPE};
         setup.ignored_signals = std::move(ignored);
@@ -135,9 +159,25 @@ private:
             setup.closed_descriptors = {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
         }
         for (std::string& variable : environment) {
-            setup.environment->push_back(std::move(variable));
+            if (variable.find('=') != std::string::npos) {
+                setup.environment->push_back(std::move(variable));
+            }
         }
         return setup;
+    }
+
+    // Whether one of the additions (NAME=VALUE or NAME) is about the
+    // variable of NAME=VALUE.
+    static bool names_a_variable_of(const std::vector<std::string>& environment,
+                                    const std::string& variable)
+    {
+        const std::string name = variable.substr(0, variable.find('='));
+        for (const std::string& given : environment) {
+            if (given.substr(0, given.find('=')) == name) {
+                return true;
+            }
+        }
+        return false;
     }
 
     std::string stderr_path;
@@ -155,6 +195,126 @@ std::string folder_with_the_games_files()
     }
     return folder;
 }
+
+// The folder of X's sockets, and the socket and lock file of display n.
+const std::string x_socket_folder = "/tmp/.X11-unix";
+
+std::string x_socket_path(int number)
+{
+    return x_socket_folder + "/X" + std::to_string(number);
+}
+
+// A listening Unix socket at an address: a path, or, when abstract, the same
+// name in Linux's abstract namespace, where X's clients look first. -1 when
+// the address is taken.
+int listen_at(const std::string& name, bool abstract)
+{
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const std::size_t offset = abstract ? 1 : 0;
+    name.copy(address.sun_path + offset, sizeof address.sun_path - offset - 1);
+    // A path ends in its null; an abstract name starts with one instead.
+    const socklen_t length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size() + 1);
+    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        listen(listener, 8) != 0) {
+        if (listener >= 0) {
+            close(listener);
+        }
+        return -1;
+    }
+    return listener;
+}
+
+// A display that accepts a connection and never answers, as a display server
+// that has hung does: display n, the first from 90 on that no server holds,
+// listening at /tmp/.X11-unix/Xn and at the same abstract name; it accepts
+// and reads nothing. Its socket file goes when it does, and so does
+// /tmp/.X11-unix if it made it. With listening false, the number alone is
+// taken: a display that is not there.
+class SilentDisplay {
+public:
+    explicit SilentDisplay(bool listening = true)
+    {
+        made_folder = mkdir(x_socket_folder.c_str(), 01777) == 0;
+        if (made_folder) {
+            chmod(x_socket_folder.c_str(), 01777);
+        }
+        for (int candidate = 90; candidate < 1000 && number < 0; ++candidate) {
+            const std::string lock = "/tmp/.X" + std::to_string(candidate) + "-lock";
+            if (access(lock.c_str(), F_OK) == 0) {
+                continue;
+            }
+            const int abstract = listen_at(x_socket_path(candidate), true);
+            if (abstract < 0) {
+                continue;
+            }
+            const int at_path = listen_at(x_socket_path(candidate), false);
+            if (at_path < 0) {
+                close(abstract);
+                continue;
+            }
+            number = candidate;
+            listeners = {abstract, at_path};
+        }
+        if (!listening) {
+            close_all();
+        }
+    }
+    ~SilentDisplay() { close_all(); }
+    SilentDisplay(const SilentDisplay&) = delete;
+    SilentDisplay& operator=(const SilentDisplay&) = delete;
+
+    bool found() const { return number >= 0; }
+    std::string name() const { return ":" + std::to_string(number); }
+
+    // Waits at most timeout for a client and accepts it, reading nothing.
+    bool accept_a_client(milliseconds timeout)
+    {
+        std::vector<pollfd> waiting;
+        for (int listener : listeners) {
+            waiting.push_back({listener, POLLIN, 0});
+        }
+        if (poll(waiting.data(), waiting.size(), static_cast<int>(timeout.count())) <= 0) {
+            return false;
+        }
+        for (const pollfd& listener : waiting) {
+            if ((listener.revents & POLLIN) != 0) {
+                const int client = accept4(listener.fd, nullptr, nullptr, SOCK_CLOEXEC);
+                if (client >= 0) {
+                    clients.push_back(client);
+                }
+            }
+        }
+        return !clients.empty();
+    }
+
+private:
+    void close_all()
+    {
+        for (int descriptor : clients) {
+            close(descriptor);
+        }
+        for (int descriptor : listeners) {
+            close(descriptor);
+        }
+        if (listeners.size() == 2) {
+            unlink(x_socket_path(number).c_str());
+        }
+        clients.clear();
+        listeners.clear();
+        if (made_folder) {
+            rmdir(x_socket_folder.c_str());
+            made_folder = false;
+        }
+    }
+
+    int number = -1;
+    bool made_folder = false;
+    std::vector<int> listeners;
+    std::vector<int> clients;
+};
 
 // The environment that preloads the stop-signal shim (StopSignalShim.c),
 // raising the signals at a stage. A sanitized game would refuse a library
@@ -207,6 +367,73 @@ TEST(GameProcess, StopSignalsSentToTheGameEndItWithStatusZero)
         const std::optional<int> status = game.wait_for_exit(exit_timeout);
         ASSERT_TRUE(status.has_value()) << "still running";
         EXPECT_EQ(fixtures::describe_wait_status(*status), "exit status 0") << game.said();
+    }
+}
+
+// A display that accepts the connection and never answers keeps SDL_Init
+// waiting, on both SDL 1.2 libraries. A stop signal still ends the game: the
+// first once the call has gone on waiting 3 s after it, a second one at once;
+// each with one line naming the call and the signal that ended it, and the
+// status of a failed start-up. SDL chooses the driver, as for a player.
+TEST(GameProcess, AStopSignalEndsAStartUpThatWaitsForADisplay)
+{
+    struct Case {
+        std::vector<int> sent;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{SIGINT}, "tovo: SDL_Init: start-up stopped by SIGINT, still waiting 3 s after it\n"},
+        {{SIGTERM, SIGTERM}, "tovo: SDL_Init: start-up stopped by SIGTERM, a second stop signal\n"},
+        {{SIGHUP, SIGQUIT}, "tovo: SDL_Init: start-up stopped by SIGQUIT, a second stop signal\n"},
+    };
+    const std::string folder = folder_with_the_games_files();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.said);
+        SilentDisplay display;
+        ASSERT_TRUE(display.found());
+        GameRun game(folder, {}, false,
+                     {"SDL_VIDEODRIVER", "DISPLAY=" + display.name(), "WAYLAND_DISPLAY",
+                      "XDG_RUNTIME_DIR=" + fixtures::temporary_folder()});
+        ASSERT_TRUE(game.started());
+        ASSERT_TRUE(display.accept_a_client(start_timeout)) << game.said();
+        ASSERT_TRUE(game.wait_until_it_holds(test.sent.front(), start_timeout)) << game.said();
+        for (int number : test.sent) {
+            game.send(number);
+            ASSERT_TRUE(game.wait_until_taken(number, exit_timeout));
+        }
+        const std::optional<int> status = game.wait_for_exit(exit_timeout);
+        ASSERT_TRUE(status.has_value()) << "still waiting";
+        EXPECT_EQ(fixtures::describe_wait_status(*status), "exit status 1");
+        EXPECT_EQ(game.said(), test.said);
+    }
+}
+
+// A display that is not there (a number that no server holds, or DISPLAY
+// not set) makes SDL fall back to a driver that shows nothing on a screen:
+// the classic SDL 1.2 to a text-mode one, sdl12-compat to SDL 2's offscreen
+// one. Unless SDL_VIDEODRIVER chose it, the game refuses it with one line
+// naming the display, and status 1.
+TEST(GameProcess, ADisplayThatIsNotThereIsRefused)
+{
+    const std::string folder = folder_with_the_games_files();
+    SilentDisplay absent(false);
+    ASSERT_TRUE(absent.found());
+    const std::string settings[] = {"DISPLAY=" + absent.name(), "DISPLAY"};
+    for (const std::string& display : settings) {
+        SCOPED_TRACE(display);
+        GameRun game(folder, {}, false,
+                     {"SDL_VIDEODRIVER", display, "WAYLAND_DISPLAY",
+                      "XDG_RUNTIME_DIR=" + fixtures::temporary_folder()});
+        ASSERT_TRUE(game.started());
+        const std::optional<int> status = game.wait_for_exit(exit_timeout);
+        ASSERT_TRUE(status.has_value()) << "still running: it plays unseen";
+        const std::string said = game.said();
+        EXPECT_EQ(fixtures::describe_wait_status(*status), "exit status 1") << said;
+        const std::string named = display == "DISPLAY" ? "tovo: no display (DISPLAY is not set): "
+                                                       : "tovo: display " + absent.name() + ": ";
+        EXPECT_EQ(said.rfind(named, 0), 0u) << said;
+        EXPECT_NE(said.find("driver, which shows nothing on a screen"), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
     }
 }
 

@@ -202,6 +202,46 @@ const char* name_of(Shortage shortage)
     return shortage == Shortage::from_then_on ? "from then on" : "only that one";
 }
 
+// A sprite made on another's sheet, and one that then takes frames of its
+// own for another key: without memory for either, that sprite has no sheet,
+// and the one it shared with is as it was.
+TEST_F(SpriteMemoryTest, SharingWithoutMemoryGivesASpriteWithoutASheet)
+{
+    for (Shortage shortage : shortages) {
+        for (const bool own_key : {false, true}) {
+            long passes = 0;
+            for (bool refused = true; refused && passes < most_passes; ++passes) {
+                SCOPED_TRACE(testing::Message()
+                             << "refused after " << passes << " allocations, " << name_of(shortage)
+                             << (own_key ? ", own key" : ""));
+                SpriteProbe source(sheet.c_str(), 2, 2);
+                source.set_transparent_colour(0, 0, 0);
+                // In place, so that the test's own allocation is not one
+                // that fails.
+                std::optional<SpriteProbe> shared;
+                if (own_key) {
+                    shared.emplace(&source);
+                }
+                MemoryShortage short_of_memory(shortage, passes);
+                if (own_key) {
+                    shared->set_transparent_colour(255, 255, 255);
+                } else {
+                    shared.emplace(&source);
+                }
+                refused = short_of_memory.stop();
+                if (refused) {
+                    expect_without_a_sheet(*shared);
+                } else {
+                    expect_cut_right(*shared);
+                }
+                expect_cut_right(source);
+            }
+            EXPECT_LT(passes, most_passes);
+            EXPECT_GT(passes, 1) << "the frame array and the masks are allocated";
+        }
+    }
+}
+
 // A sprite whose derived class cuts its frames again.
 struct Recut : SpriteProbe {
     using SpriteProbe::SpriteProbe;

@@ -2,12 +2,16 @@
 // byte, one line and a non-zero status for every bad input, no wait on a FIFO,
 // and both files or neither.
 #include <gtest/gtest.h>
-#include <signal.h>    // Required for: SIGXFSZ
+#include <signal.h>    // Required for: SIGXFSZ, the stop signals
 #include <sys/stat.h>  // Required for: mkfifo, mkdir, stat
 #include <sys/wait.h>  // Required for: WIFEXITED, WEXITSTATUS
+#include <fcntl.h>     // Required for: O_CLOEXEC
+#include <unistd.h>    // Required for: pipe2, read, close
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +28,7 @@ const std::string font_file = TOVO_FONT_FILE;
 
 struct ToolRun {
     int status = -1;     // the exit status, -1 when the tool did not exit
+    int signal = 0;      // the signal that ended it, 0 when none did
     std::string output;  // what it wrote on the stream asked for
 };
 
@@ -50,33 +55,56 @@ ToolRun kzfont_make(const std::vector<std::string>& arguments, bool keep_stdout 
     return run;
 }
 
-// Runs kzfont-make in `folder` as a child that must end within 30 seconds
-// (a status of -1 when it does not, and it is killed), and keeps its
-// stderr; with a file size limit in bytes when `largest_file` is not 0,
-// SIGXFSZ ignored, so that a write past it fails with EFBIG as on a full disk.
+// Runs kzfont-make in `folder` as a user runs it, as a child that must end
+// within 30 seconds (killed if it does not), and keeps its stderr: with a
+// file size limit in bytes when `largest_file` is not negative, as `ulimit
+// -f` sets it, and with `environment` (NAME=VALUE) added. SIGXFSZ and the
+// stop signals start at their default action, as a shell leaves them,
+// whatever this test was given: a child inherits ignored signals.
 ToolRun kzfont_make_in(const std::string& folder, const std::vector<std::string>& arguments,
-                       long largest_file = 0)
+                       long largest_file = -1, const std::vector<std::string>& environment = {})
 {
     fixtures::ChildSetup setup;
-    if (largest_file != 0) {
-        setup.arguments = {"/usr/bin/prlimit", "--fsize=" + std::to_string(largest_file)};
-        setup.ignored_signals = {SIGXFSZ};
+    // No core file from a SIGQUIT.
+    setup.arguments = {"/usr/bin/prlimit", "--core=0"};
+    if (largest_file >= 0) {
+        setup.arguments.push_back("--fsize=" + std::to_string(largest_file));
     }
     setup.arguments.push_back(KZFONT_MAKE);
     setup.arguments.insert(setup.arguments.end(), arguments.begin(), arguments.end());
-    setup.folder = folder;
-    const std::string errors = fixtures::temporary_folder() + "/stderr";
-    setup.stderr_path = errors;
-    setup.stdout_path = "/dev/null";
-    ToolRun run;
-    fixtures::ChildProcess child(setup);
-    const std::optional<int> status = child.wait_for_exit(std::chrono::seconds(30));
-    if (!status) {
-        child.end(std::chrono::milliseconds(0));
+    if (!environment.empty()) {
+        setup.environment = fixtures::environment_without({});
+        setup.environment->insert(setup.environment->end(), environment.begin(), environment.end());
     }
+    setup.default_signals = {SIGXFSZ, SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    setup.folder = folder;
+    // Standard error is a pipe, as a terminal would be, not a file: the
+    // size limit would stop the line written to a file too. The line fits
+    // the pipe's buffer, so it is read once the tool has ended.
+    ToolRun run;
+    int errors[2];
+    if (pipe2(errors, O_CLOEXEC) != 0) {
+        return run;
+    }
+    setup.stderr_descriptor = errors[1];
+    setup.stdout_path = "/dev/null";
+    std::optional<int> status;
+    {
+        fixtures::ChildProcess child(setup);
+        status = child.wait_for_exit(std::chrono::seconds(30));
+        if (!status) {
+            child.end(std::chrono::milliseconds(0));
+        }
+    }
+    close(errors[1]);
     run.status = status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
-    std::ifstream file(errors);
-    run.output.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    run.signal = status && WIFSIGNALED(*status) ? WTERMSIG(*status) : 0;
+    char buffer[4096];
+    ssize_t count = 0;
+    while ((count = read(errors[0], buffer, sizeof buffer)) > 0) {
+        run.output.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(errors[0]);
     return run;
 }
 
@@ -244,6 +272,54 @@ TEST(FontMakerTest, WritesBothFilesOrNeither)
         std::filesystem::remove(folder + "/out.bmp");
         std::filesystem::remove(folder + "/out.dat");
     }
+}
+
+// Under a file size limit of 0 to 100 blocks of 1024 bytes, as `(ulimit -f N;
+// kzfont-make ...)` sets it (the sheet takes 193), with SIGXFSZ at its
+// default action: the tool is not killed by it, but says "File too large" in
+// its one line, with status 1, and leaves no file, temporary or new.
+TEST(FontMakerTest, AFileSizeLimitIsAFailedWriteSaidInOneLine)
+{
+    const std::string folder = fixtures::temporary_folder();
+    for (long blocks = 0; blocks <= 100; ++blocks) {
+        SCOPED_TRACE(testing::Message() << "ulimit -f " << blocks);
+        const ToolRun run =
+            kzfont_make_in(folder, {font_file, TOVO_FONT_PIXELS, "old"}, blocks * 1024);
+        EXPECT_EQ(run.signal, 0) << strsignal(run.signal);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, "kzfont-make: old.bmp: cannot write it (File too large)\n");
+        EXPECT_EQ(names_in(folder), std::set<std::string>{});
+    }
+}
+
+// A stop signal that comes while the files are written (raised inside the
+// first fsync, by a preloaded library) ends the tool by that signal, as it
+// ends any command, once the temporary files are gone: older files stay as
+// they were, and nothing is new.
+TEST(FontMakerTest, AStopSignalDuringTheWriteLeavesNoTemporaryFile)
+{
+#ifndef TOVO_WRITE_SIGNAL_SHIM
+    GTEST_SKIP() << "a cross build runs the build machine's kzfont-make";
+#else
+    const std::string folder = fixtures::temporary_folder();
+    std::ofstream(folder + "/out.bmp") << "older sheet";
+    std::ofstream(folder + "/out.dat") << "older widths";
+    const char* asan_options = std::getenv("ASAN_OPTIONS");
+    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(number));
+        const ToolRun run = kzfont_make_in(
+            folder, {font_file, TOVO_FONT_PIXELS, "out"}, -1,
+            {std::string("LD_PRELOAD=") + TOVO_WRITE_SIGNAL_SHIM,
+             "TOVO_SHIM_SIGNAL=" + std::to_string(number),
+             std::string("ASAN_OPTIONS=verify_asan_link_order=0") +
+                 (asan_options != nullptr ? std::string(":") + asan_options : std::string())});
+        EXPECT_EQ(run.output, "shim: raised signal " + std::to_string(number) + " in fsync\n");
+        EXPECT_EQ(run.signal, number) << "exit status " << run.status;
+        EXPECT_EQ(names_in(folder), (std::set<std::string>{"out.bmp", "out.dat"}));
+        EXPECT_EQ(contents(folder + "/out.bmp"), "older sheet");
+        EXPECT_EQ(contents(folder + "/out.dat"), "older widths");
+    }
+#endif
 }
 
 // A prefix must end in a file name: "" would write the hidden files .bmp and

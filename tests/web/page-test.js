@@ -297,6 +297,9 @@ async function main() {
     await page.send('Runtime.enable');
     await page.send('Emulation.setDeviceMetricsOverride',
       { width: 720, height: 640, deviceScaleFactor: 1, mobile: false });
+    // The page as in a window that has the focus (headless, none has it):
+    // it starts the game without waiting for a click.
+    await page.send('Emulation.setFocusEmulationEnabled', { enabled: true });
     await page.send('Page.addScriptToEvaluateOnNewDocument', { source: fakeGamepads });
 
     const firstFrame = await load(page, address);
