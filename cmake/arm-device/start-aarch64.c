@@ -18,6 +18,7 @@
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <link.h>
+#include <pthread.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <sys/stat.h>
@@ -33,11 +34,16 @@ extern int xstat_2_17(int version, const char* path, struct stat* buffer);
 extern int fxstat_2_17(int version, int fd, struct stat* buffer);
 extern int pthread_once_2_17(int* control, void (*routine)(void));
 extern int pthread_key_create_2_17(unsigned* key, void (*destructor)(void*));
+extern int pthread_create_2_17(pthread_t* thread, const pthread_attr_t* attributes,
+                               void* (*routine)(void*), void* argument);
+extern int pthread_join_2_17(pthread_t thread, void** result);
 __asm__(".symver libc_start_main_2_17, __libc_start_main@GLIBC_2.17");
 __asm__(".symver xstat_2_17, __xstat@GLIBC_2.17");
 __asm__(".symver fxstat_2_17, __fxstat@GLIBC_2.17");
 __asm__(".symver pthread_once_2_17, pthread_once@GLIBC_2.17");
 __asm__(".symver pthread_key_create_2_17, __pthread_key_create@GLIBC_2.17");
+__asm__(".symver pthread_create_2_17, pthread_create@GLIBC_2.17");
+__asm__(".symver pthread_join_2_17, pthread_join@GLIBC_2.17");
 
 /* init(argc, argv, envp) of __libc_start_main: the executable's own
  * constructors, in the order of glibc's former __libc_csu_init. */
@@ -125,6 +131,19 @@ __attribute__((visibility("hidden"))) int __pthread_key_create(unsigned* key,
                                                                void (*destructor)(void*))
 {
     return pthread_key_create_2_17(key, destructor);
+}
+
+/* The game's start-up watch starts and joins a thread. */
+__attribute__((visibility("hidden"))) int pthread_create(pthread_t* thread,
+                                                         const pthread_attr_t* attributes,
+                                                         void* (*routine)(void*), void* argument)
+{
+    return pthread_create_2_17(thread, attributes, routine, argument);
+}
+
+__attribute__((visibility("hidden"))) int pthread_join(pthread_t thread, void** result)
+{
+    return pthread_join_2_17(thread, result);
 }
 
 /* The unwinder of libgcc asks glibc 2.35 and later for the object that holds
