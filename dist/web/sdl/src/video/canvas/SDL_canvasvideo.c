@@ -15,7 +15,12 @@
     RGBA of every pixel value, made by SDL_GetRGB when the mode is set; at
     32 bpp the channels' shifts; at 8 bpp a table of the palette, made at
     each update. The RGBA pixels lie in the program's memory, where the
-    canvas's ImageData reads them without a copy.
+    canvas's ImageData reads them without a copy. They go onto the canvas
+    once a frame of the browser's (requestAnimationFrame), the union of the
+    rectangles updated since in one putImageData: the game updates 185
+    times a second, a screen shows 60, and the frames between would be
+    drawn for nothing. The last update is on the canvas before SDL's video
+    quits.
 
     The canvas is Module.canvas; the display's depth is Module.canvasDepth,
     16 (R5 G6 B5, the default) or 32 (X8 R8 G8 B8). The window's caption is
@@ -179,17 +184,46 @@ static void CANVAS_FillRGB16(Uint32 *table, SDL_PixelFormat *format)
 	}
 }
 
+/* What shows the screen on the canvas (Module.canvasShow): the canvas's
+   ImageData over the RGBA pixels and its 2D context; the rectangle updated
+   and not yet put, as [left, top, right, bottom], or null; the pending
+   animation frame's number, 0 when none; put(), which puts it. */
+static void CANVAS_StartShow(_THIS)
+{
+	EM_ASM({
+		var show = Module['canvasShow'];
+		if (!show) {
+			show = Module['canvasShow'] = ({ image: null, context: null, dirty: null, frame: 0 });
+			show.put = function() {
+				var dirty = show.dirty;
+				show.frame = 0;
+				show.dirty = null;
+				if (dirty && show.image) {
+					show.context.putImageData(show.image, 0, 0, dirty[0], dirty[1],
+						dirty[2] - dirty[0], dirty[3] - dirty[1]);
+				}
+			};
+		}
+		if (show.frame) {
+			cancelAnimationFrame(show.frame);
+		}
+		show.image = null;
+		show.dirty = null;
+		show.frame = 0;
+	});
+}
+
 /* The canvas's ImageData over the RGBA pixels in the program's memory,
-   made again should the memory have grown (which empties the old one);
-   and the canvas's 2D context. */
+   made again should the memory have grown (which empties the old one). */
 static void CANVAS_ShowImage(_THIS)
 {
 	EM_ASM({
-		var image = Module['canvasImage'];
+		var show = Module['canvasShow'];
+		var image = show.image;
 		if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== $0) {
 			var data = new Uint8ClampedArray(HEAPU8.buffer, $0, $1 * $2 * 4);
-			Module['canvasImage'] = new ImageData(data, $1, $2);
-			Module['canvasContext'] = Module['canvas'].getContext('2d');
+			show.image = new ImageData(data, $1, $2);
+			show.context = Module['canvas'].getContext('2d');
 		}
 	}, this->hidden->rgba, this->hidden->w, this->hidden->h);
 }
@@ -249,8 +283,8 @@ SDL_Surface *CANVAS_SetVideoMode(_THIS, SDL_Surface *current,
 		var canvas = Module['canvas'];
 		canvas.width = $0;
 		canvas.height = $1;
-		Module['canvasImage'] = null;
 	}, width, height);
+	CANVAS_StartShow(this);
 	CANVAS_ShowImage(this);
 	return(current);
 }
@@ -344,7 +378,19 @@ static void CANVAS_UpdateRects(_THIS, int numrects, SDL_Rect *rects)
 		}
 		CANVAS_ConvertRect(this, rect);
 		EM_ASM({
-			Module['canvasContext'].putImageData(Module['canvasImage'], 0, 0, $0, $1, $2, $3);
+			var show = Module['canvasShow'];
+			var dirty = show.dirty;
+			if (dirty) {
+				dirty[0] = Math.min(dirty[0], $0);
+				dirty[1] = Math.min(dirty[1], $1);
+				dirty[2] = Math.max(dirty[2], $0 + $2);
+				dirty[3] = Math.max(dirty[3], $1 + $3);
+			} else {
+				show.dirty = ([$0, $1, $0 + $2, $1 + $3]);
+			}
+			if (!show.frame) {
+				show.frame = requestAnimationFrame(show.put);
+			}
 			if (Module['onCanvasUpdate']) {
 				Module['onCanvasUpdate']();
 			}
@@ -367,12 +413,23 @@ static void CANVAS_SetCaption(_THIS, const char *title, const char *icon)
 	}
 }
 
-/* The canvas keeps the last frame shown. */
+/* The canvas keeps the last frame shown: what waits for the next
+   animation frame is put first, before its pixels go. */
 void CANVAS_VideoQuit(_THIS)
 {
 	if ( this->screen->pixels != NULL ) {
 		this->screen->pixels = NULL;
 	}
+	EM_ASM({
+		var show = Module['canvasShow'];
+		if (show) {
+			if (show.frame) {
+				cancelAnimationFrame(show.frame);
+			}
+			show.put();
+			show.image = null;
+		}
+	});
 	CANVAS_FreeBuffers(this);
 	CANVAS_CloseKeys();
 }
