@@ -7,7 +7,9 @@
     There is always one joystick: the first gamepad that the browser lists
     (navigator.getGamepads()), read anew at each update, so that a pad
     connected after SDL started works as soon as the browser offers it, and
-    one disconnected lets go of everything it held. It has 17 buttons, one
+    one disconnected lets go of everything it held. While the browser lists
+    none, it is asked again every 100 ms rather than at every update (each
+    answer is a new snapshot of every pad, made for nothing). It has 17 buttons, one
     hat and 4 axes, as the standard mapping lays a pad out: buttons 0 to 11
     and 16 keep their numbers (8 is Back or Select); the D-pad (the standard
     buttons 12 to 15: up, down, left, right) is hat 0; the two sticks are
@@ -101,6 +103,10 @@ static int CANVAS_ReadPad(struct joystick_hwdata *state)
 		    (document.hidden || (Module['canvasPadFocus'] && Module['canvasPadFocus'].lost))) {
 			return 0;
 		}
+		var now = performance.now();
+		if (now < (Module['canvasPadNextLook'] || 0)) {
+			return 0;
+		}
 		var pads;
 		try {
 			pads = navigator.getGamepads();
@@ -115,6 +121,7 @@ static int CANVAS_ReadPad(struct joystick_hwdata *state)
 			}
 		}
 		if (pad === null) {
+			Module['canvasPadNextLook'] = now + 100;
 			return 0;
 		}
 		for (i = 0; i < $2 && i < pad.buttons.length; ++i) {
