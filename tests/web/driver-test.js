@@ -214,9 +214,11 @@ async function gamepadRefusedDuringPlay(page, address) {
     await playsWithKeys(page));
 }
 
-// The figures of a page that plays, at a CPU throttling rate, over 3 s:
-// frames a second, from the median time between two frames (a serve's
-// pause shows no frame for 2 s), and main-thread time a frame.
+// The figures of a page that plays, at a CPU throttling rate, over 4 s:
+// frames a second, from the median time between two frames, and
+// main-thread time a frame, the median over 500 ms spans that showed 40
+// frames or more (a serve's pause shows none for 2 s, and a span of a few
+// frames is mostly the browser's own work).
 async function throttled(page, rate) {
   await page.send('Emulation.setCPUThrottlingRate', { rate });
   await sleep(500);
@@ -235,19 +237,26 @@ async function throttled(page, rate) {
     };
     window.tovoShown = shown;
   })()`);
-  const start = await sample();
-  await sleep(3000);
-  const end = await sample();
+  const spans = [];
+  let last = await sample();
+  for (let i = 0; i < 8; ++i) {
+    await sleep(500);
+    const next = await sample();
+    if (next.frames - last.frames >= 40) {
+      spans.push((next.task - last.task) * 1000 / (next.frames - last.frames));
+    }
+    last = next;
+  }
   const times = await page.evaluate(`(function () {
     Module.onCanvasUpdate = window.tovoShown;
     return window.tovoFrameTimes;
   })()`);
   await page.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-  const gaps = times.slice(1).map((time, i) => time - times[i]).sort((a, b) => a - b);
-  const frames = end.frames - start.frames;
+  const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  const gaps = times.slice(1).map((time, i) => time - times[i]);
   return {
-    fps: gaps.length ? Math.round(1000 / gaps[Math.floor(gaps.length / 2)]) : 0,
-    msPerFrame: frames > 0 ? (end.task - start.task) * 1000 / frames : NaN,
+    fps: gaps.length ? Math.round(1000 / median(gaps)) : 0,
+    msPerFrame: spans.length ? median(spans) : NaN,
   };
 }
 
