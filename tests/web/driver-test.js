@@ -138,7 +138,11 @@ async function padHeldAsTheWindowLosesFocus(page) {
     cases.report(name, `Up did not take the bat to y = 1 (${up.last && up.last.player})`);
     return;
   }
-  await page.evaluate("tovoTestPad([13]); setTimeout(function () { window.dispatchEvent(new FocusEvent('blur')); }, 60)");
+  // The pad is read every 100 ms until one is listed: the window loses
+  // focus once the bat has begun to move.
+  await page.evaluate('tovoTestPad([13])');
+  const moving = await batReaches(page, check, 'moving', 3000);
+  await page.evaluate("window.dispatchEvent(new FocusEvent('blur'))");
   await sleep(300);
   const stopped = await batY(page);
   await sleep(700);
@@ -146,8 +150,10 @@ async function padHeldAsTheWindowLosesFocus(page) {
   await page.evaluate("window.dispatchEvent(new FocusEvent('focus'))");
   const again = await batReaches(page, check, 'limit', 8000);
   await page.evaluate('tovoTestPad([])');
-  if (!(stopped > 1)) {
-    cases.report(name, `the pad did not move the bat (${stopped})`);
+  if (!moving.reached) {
+    cases.report(name, `the pad did not move the bat (${moving.last && moving.last.player})`);
+  } else if (!(stopped < moving.last.limit)) {
+    cases.report(name, `the bat reached its limit before the window lost focus (${stopped})`);
   } else if (later !== stopped) {
     cases.report(name, `without focus the bat went on from ${stopped} to ${later}`);
   } else {

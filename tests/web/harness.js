@@ -136,7 +136,8 @@ async function shownState(page, check, timeout = 3000) {
 }
 
 // Waits until the player's bat stands at y (at its lower limit for
-// 'limit'): { reached, last }, last the last state seen.
+// 'limit', away from y = 1 for 'moving'): { reached, last }, last the
+// last state seen.
 async function batReaches(page, check, where, timeout) {
   const deadline = Date.now() + timeout;
   let last = null;
@@ -144,11 +145,11 @@ async function batReaches(page, check, where, timeout) {
     const state = await shownState(page, check, 0);
     if (state) {
       last = state;
-      if (last.player === (where === 'limit' ? last.limit : where)) {
+      if (where === 'moving' ? last.player !== 1 : last.player === (where === 'limit' ? last.limit : where)) {
         return { reached: true, last };
       }
     }
-    await sleep(100);
+    await sleep(where === 'moving' ? 0 : 100);
   }
   return { reached: false, last };
 }
