@@ -7,13 +7,23 @@
     There is always one joystick: the first gamepad that the browser lists
     (navigator.getGamepads()), read anew at each update, so that a pad
     connected after SDL started works as soon as the browser offers it, and
-    one disconnected lets go of everything it held. It has 17 buttons, one
+    one disconnected lets go of everything it held. While the browser lists
+    none, it is asked again every 100 ms rather than at every update (each
+    answer is a new snapshot of every pad, made for nothing). It has 17 buttons, one
     hat and 4 axes, as the standard mapping lays a pad out: buttons 0 to 11
     and 16 keep their numbers (8 is Back or Select); the D-pad (the standard
     buttons 12 to 15: up, down, left, right) is hat 0; the two sticks are
     axes 0 to 3, -32768 to 32767, up and left negative. A pad without the
     standard mapping gives its first 17 buttons and 4 axes as they come, and
     no hat.
+
+    While the page is hidden or has lost focus the pad reads as none, so
+    that everything it held is released, as the keys are (a hidden page's
+    browser may keep giving the pad's last state, pressed for good); it
+    reads again once the page has focus. Where the page may not use the
+    Gamepad API (a Permissions-Policy of gamepad=() makes getGamepads throw
+    SecurityError), the pad reads as none for good, and the page plays on
+    with its keys.
 */
 #include "SDL_config.h"
 
@@ -40,6 +50,14 @@ struct joystick_hwdata {
 /* The count of joysticks: SDL_JoystickInit takes it as SDL_numjoysticks. */
 int SDL_SYS_JoystickInit(void)
 {
+	EM_ASM({
+		if (typeof window === 'undefined' || Module['canvasPadFocus']) {
+			return;
+		}
+		var focus = Module['canvasPadFocus'] = { lost: false };
+		window.addEventListener('blur', function() { focus.lost = true; });
+		window.addEventListener('focus', function() { focus.lost = false; });
+	});
 	return(1);
 }
 
@@ -78,17 +96,32 @@ static int CANVAS_ReadPad(struct joystick_hwdata *state)
 		for (i = 0; i < $3; ++i) {
 			HEAP32[axes + i] = 0;
 		}
-		if (typeof navigator === 'undefined' || !navigator.getGamepads) {
+		if (typeof navigator === 'undefined' || !navigator.getGamepads || Module['canvasPadRefused']) {
 			return 0;
 		}
-		var pads = navigator.getGamepads();
+		if (typeof document !== 'undefined' &&
+		    (document.hidden || (Module['canvasPadFocus'] && Module['canvasPadFocus'].lost))) {
+			return 0;
+		}
+		var now = performance.now();
+		if (now < (Module['canvasPadNextLook'] || 0)) {
+			return 0;
+		}
+		var pads;
+		try {
+			pads = navigator.getGamepads();
+		} catch (error) {
+			Module['canvasPadRefused'] = true;
+			return 0;
+		}
 		var pad = null;
-		for (i = 0; i < pads.length && pad === null; ++i) {
+		for (i = 0; pads && i < pads.length && pad === null; ++i) {
 			if (pads[i] && pads[i].connected !== false) {
 				pad = pads[i];
 			}
 		}
 		if (pad === null) {
+			Module['canvasPadNextLook'] = now + 100;
 			return 0;
 		}
 		for (i = 0; i < $2 && i < pad.buttons.length; ++i) {

@@ -11,6 +11,12 @@
     arrows, Escape, Return, space, the letters and the digits; while SDL's
     video runs the page scrolls for none of them, and once it has quit they
     are the page's again.
+
+    When the page loses focus or is hidden (another tab, another window, a
+    minimized browser), every key held is released, as SDL does on a
+    desktop when its window loses focus: the key's own release goes
+    elsewhere, and the game would hold it for good. A key still held on
+    the way back counts again once pressed again.
 */
 #include "SDL_config.h"
 
@@ -33,6 +39,9 @@ void CANVAS_InitOSKeymap(_THIS)
 		Module['canvasKeysOpen'] = true;
 		if (Module['canvasKeys']) {
 			Module['canvasKeys'].length = 0;
+			for (var key in Module['canvasKeysHeld']) {
+				delete Module['canvasKeysHeld'][key];
+			}
 			return;
 		}
 		var codes = ({
@@ -47,20 +56,42 @@ void CANVAS_InitOSKeymap(_THIS)
 			codes['Digit' + i] = $8 + i;
 		}
 		var queue = [];
+		var held = {};
 		Module['canvasKeys'] = queue;
+		Module['canvasKeysHeld'] = held;
 		var listen = function(event, pressed) {
 			var key = codes[event.code];
 			if (key === undefined || !Module['canvasKeysOpen']) {
 				return;
 			}
 			event.preventDefault();
-			if (event.repeat) {
+			if (event.repeat || pressed === (held[key] === true)) {
 				return;
+			}
+			if (pressed) {
+				held[key] = true;
+			} else {
+				delete held[key];
 			}
 			queue.push(pressed ? (key | $9) : key);
 		};
+		var releaseAll = function() {
+			for (var key in held) {
+				delete held[key];
+				if (Module['canvasKeysOpen']) {
+					queue.push(Number(key));
+				}
+			}
+		};
 		window.addEventListener('keydown', function(event) { listen(event, true); });
 		window.addEventListener('keyup', function(event) { listen(event, false); });
+		window.addEventListener('blur', releaseAll);
+		window.addEventListener('pagehide', releaseAll);
+		document.addEventListener('visibilitychange', function() {
+			if (document.hidden) {
+				releaseAll();
+			}
+		});
 	}, SDLK_UP, SDLK_DOWN, SDLK_RIGHT, SDLK_LEFT, SDLK_ESCAPE, SDLK_RETURN, SDLK_SPACE,
 	   SDLK_a, SDLK_0, CANVAS_KEY_PRESSED);
 }
@@ -72,6 +103,9 @@ void CANVAS_CloseKeys(void)
 		Module['canvasKeysOpen'] = false;
 		if (Module['canvasKeys']) {
 			Module['canvasKeys'].length = 0;
+			for (var key in Module['canvasKeysHeld']) {
+				delete Module['canvasKeysHeld'][key];
+			}
 		}
 	});
 }

@@ -10,6 +10,18 @@
     them until the next update. Between two updates the page shows the last
     frame, whatever is being drawn.
 
+    The conversion is a loop over each row with nothing called per pixel,
+    since it runs over every pixel of every frame: at 16 bpp a table of the
+    RGBA of every pixel value, made by SDL_GetRGB when the mode is set; at
+    32 bpp the channels' shifts; at 8 bpp a table of the palette, made at
+    each update. The RGBA pixels lie in the program's memory, where the
+    canvas's ImageData reads them without a copy. They go onto the canvas
+    once a frame of the browser's (requestAnimationFrame), the union of the
+    rectangles updated since in one putImageData: the game updates 185
+    times a second, a screen shows 60, and the frames between would be
+    drawn for nothing. The last update is on the canvas before SDL's video
+    quits.
+
     The canvas is Module.canvas; the display's depth is Module.canvasDepth,
     16 (R5 G6 B5, the default) or 32 (X8 R8 G8 B8). The window's caption is
     the page's title.
@@ -148,6 +160,72 @@ static void CANVAS_FreeBuffers(_THIS)
 	this->hidden->buffer = NULL;
 	SDL_free(this->hidden->rgba);
 	this->hidden->rgba = NULL;
+	SDL_free(this->hidden->rgb16);
+	this->hidden->rgb16 = NULL;
+}
+
+/* One pixel of the canvas's ImageData: R, G, B and A in memory order, as a
+   32-bit value of WebAssembly, which is little-endian. */
+static Uint32 CANVAS_RGBA(Uint8 r, Uint8 g, Uint8 b)
+{
+	return (Uint32)r | ((Uint32)g << 8) | ((Uint32)b << 16) |
+		((Uint32)SDL_ALPHA_OPAQUE << 24);
+}
+
+/* The RGBA of each 16-bit pixel value of format, by SDL_GetRGB. */
+static void CANVAS_FillRGB16(Uint32 *table, SDL_PixelFormat *format)
+{
+	Uint32 pixel;
+
+	for ( pixel = 0; pixel < 0x10000; ++pixel ) {
+		Uint8 r, g, b;
+		SDL_GetRGB(pixel, format, &r, &g, &b);
+		table[pixel] = CANVAS_RGBA(r, g, b);
+	}
+}
+
+/* What shows the screen on the canvas (Module.canvasShow): the canvas's
+   ImageData over the RGBA pixels and its 2D context; the rectangle updated
+   and not yet put, as [left, top, right, bottom], or null; the pending
+   animation frame's number, 0 when none; put(), which puts it. */
+static void CANVAS_StartShow(_THIS)
+{
+	EM_ASM({
+		var show = Module['canvasShow'];
+		if (!show) {
+			show = Module['canvasShow'] = ({ image: null, context: null, dirty: null, frame: 0 });
+			show.put = function() {
+				var dirty = show.dirty;
+				show.frame = 0;
+				show.dirty = null;
+				if (dirty && show.image) {
+					show.context.putImageData(show.image, 0, 0, dirty[0], dirty[1],
+						dirty[2] - dirty[0], dirty[3] - dirty[1]);
+				}
+			};
+		}
+		if (show.frame) {
+			cancelAnimationFrame(show.frame);
+		}
+		show.image = null;
+		show.dirty = null;
+		show.frame = 0;
+	});
+}
+
+/* The canvas's ImageData over the RGBA pixels in the program's memory,
+   made again should the memory have grown (which empties the old one). */
+static void CANVAS_ShowImage(_THIS)
+{
+	EM_ASM({
+		var show = Module['canvasShow'];
+		var image = show.image;
+		if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== $0) {
+			var data = new Uint8ClampedArray(HEAPU8.buffer, $0, $1 * $2 * 4);
+			show.image = new ImageData(data, $1, $2);
+			show.context = Module['canvas'].getContext('2d');
+		}
+	}, this->hidden->rgba, this->hidden->w, this->hidden->h);
 }
 
 SDL_Surface *CANVAS_SetVideoMode(_THIS, SDL_Surface *current,
@@ -170,8 +248,12 @@ SDL_Surface *CANVAS_SetVideoMode(_THIS, SDL_Surface *current,
 
 	CANVAS_FreeBuffers(this);
 	this->hidden->buffer = SDL_malloc(width * height * bytes);
-	this->hidden->rgba = SDL_malloc(width * height * 4);
-	if ( ! this->hidden->buffer || ! this->hidden->rgba ) {
+	this->hidden->rgba = (Uint32 *)SDL_malloc(width * height * 4);
+	if ( bpp == 16 ) {
+		this->hidden->rgb16 = (Uint32 *)SDL_malloc(0x10000 * sizeof(Uint32));
+	}
+	if ( ! this->hidden->buffer || ! this->hidden->rgba ||
+	     (bpp == 16 && ! this->hidden->rgb16) ) {
 		CANVAS_FreeBuffers(this);
 		SDL_SetError("Couldn't allocate buffer for requested mode");
 		return(NULL);
@@ -193,13 +275,17 @@ SDL_Surface *CANVAS_SetVideoMode(_THIS, SDL_Surface *current,
 	this->hidden->h = current->h = height;
 	current->pitch = current->w * bytes;
 	current->pixels = this->hidden->buffer;
+	if ( bpp == 16 ) {
+		CANVAS_FillRGB16(this->hidden->rgb16, current->format);
+	}
 
 	EM_ASM({
 		var canvas = Module['canvas'];
 		canvas.width = $0;
 		canvas.height = $1;
-		Module['canvasImage'] = canvas.getContext('2d').createImageData($0, $1);
 	}, width, height);
+	CANVAS_StartShow(this);
+	CANVAS_ShowImage(this);
 	return(current);
 }
 
@@ -224,32 +310,55 @@ static void CANVAS_UnlockHWSurface(_THIS, SDL_Surface *surface)
 	return;
 }
 
+/* The RGBA of an 8-bit screen's palette, index by index; black past its
+   colours. */
+static void CANVAS_FillPalette(Uint32 *table, const SDL_Palette *palette)
+{
+	int i;
+
+	for ( i = 0; i < 256; ++i ) {
+		table[i] = CANVAS_RGBA(0, 0, 0);
+	}
+	for ( i = 0; palette != NULL && i < palette->ncolors && i < 256; ++i ) {
+		const SDL_Color *color = &palette->colors[i];
+		table[i] = CANVAS_RGBA(color->r, color->g, color->b);
+	}
+}
+
 /* One rectangle of the screen, as RGBA rows of the screen's width. */
 static void CANVAS_ConvertRect(_THIS, const SDL_Rect *rect)
 {
 	SDL_Surface *screen = this->screen;
 	const SDL_PixelFormat *format = screen->format;
+	Uint32 palette[256];
+	const int end = rect->x + rect->w;
 	int x, y;
 
+	if ( format->BytesPerPixel == 1 ) {
+		CANVAS_FillPalette(palette, format->palette);
+	}
 	for ( y = rect->y; y < rect->y + rect->h; ++y ) {
 		const Uint8 *row = (const Uint8 *)screen->pixels + y * screen->pitch;
-		Uint8 *out = this->hidden->rgba + (y * this->hidden->w + rect->x) * 4;
-		for ( x = rect->x; x < rect->x + rect->w; ++x ) {
-			Uint32 pixel;
-			switch ( format->BytesPerPixel ) {
-			case 1:
-				pixel = row[x];
-				break;
-			case 2:
-				pixel = ((const Uint16 *)row)[x];
-				break;
-			default:
-				pixel = ((const Uint32 *)row)[x];
-				break;
+		Uint32 *out = this->hidden->rgba + y * this->hidden->w;
+		if ( format->BytesPerPixel == 1 ) {
+			for ( x = rect->x; x < end; ++x ) {
+				out[x] = palette[row[x]];
 			}
-			SDL_GetRGB(pixel, format, &out[0], &out[1], &out[2]);
-			out[3] = SDL_ALPHA_OPAQUE;
-			out += 4;
+		} else if ( format->BytesPerPixel == 2 ) {
+			const Uint16 *pixels = (const Uint16 *)row;
+			const Uint32 *rgb16 = this->hidden->rgb16;
+			for ( x = rect->x; x < end; ++x ) {
+				out[x] = rgb16[pixels[x]];
+			}
+		} else {
+			/* 8 bits a channel, where SDL_GetRGB's rule is the shift alone */
+			const Uint32 *pixels = (const Uint32 *)row;
+			const int rs = format->Rshift, gs = format->Gshift, bs = format->Bshift;
+			for ( x = rect->x; x < end; ++x ) {
+				const Uint32 pixel = pixels[x];
+				out[x] = CANVAS_RGBA((Uint8)(pixel >> rs), (Uint8)(pixel >> gs),
+					(Uint8)(pixel >> bs));
+			}
 		}
 	}
 }
@@ -261,6 +370,7 @@ static void CANVAS_UpdateRects(_THIS, int numrects, SDL_Rect *rects)
 	if ( this->screen == NULL || this->hidden->rgba == NULL ) {
 		return;
 	}
+	CANVAS_ShowImage(this);
 	for ( i = 0; i < numrects; ++i ) {
 		const SDL_Rect *rect = &rects[i];
 		if ( rect->w == 0 || rect->h == 0 ) {
@@ -268,16 +378,23 @@ static void CANVAS_UpdateRects(_THIS, int numrects, SDL_Rect *rects)
 		}
 		CANVAS_ConvertRect(this, rect);
 		EM_ASM({
-			var image = Module['canvasImage'];
-			var width = image.width;
-			var start = ($0 + ($2 * width + $1) * 4);
-			var end = $0 + (($2 + $4 - 1) * width + $1 + $3) * 4;
-			image.data.set(HEAPU8.subarray(start, end), ($2 * width + $1) * 4);
-			Module['canvas'].getContext('2d').putImageData(image, 0, 0, $1, $2, $3, $4);
+			var show = Module['canvasShow'];
+			var dirty = show.dirty;
+			if (dirty) {
+				dirty[0] = Math.min(dirty[0], $0);
+				dirty[1] = Math.min(dirty[1], $1);
+				dirty[2] = Math.max(dirty[2], $0 + $2);
+				dirty[3] = Math.max(dirty[3], $1 + $3);
+			} else {
+				show.dirty = ([$0, $1, $0 + $2, $1 + $3]);
+			}
+			if (!show.frame) {
+				show.frame = requestAnimationFrame(show.put);
+			}
 			if (Module['onCanvasUpdate']) {
 				Module['onCanvasUpdate']();
 			}
-		}, this->hidden->rgba, rect->x, rect->y, rect->w, rect->h);
+		}, rect->x, rect->y, rect->w, rect->h);
 	}
 }
 
@@ -296,12 +413,23 @@ static void CANVAS_SetCaption(_THIS, const char *title, const char *icon)
 	}
 }
 
-/* The canvas keeps the last frame shown. */
+/* The canvas keeps the last frame shown: what waits for the next
+   animation frame is put first, before its pixels go. */
 void CANVAS_VideoQuit(_THIS)
 {
 	if ( this->screen->pixels != NULL ) {
 		this->screen->pixels = NULL;
 	}
+	EM_ASM({
+		var show = Module['canvasShow'];
+		if (show) {
+			if (show.frame) {
+				cancelAnimationFrame(show.frame);
+			}
+			show.put();
+			show.image = null;
+		}
+	});
 	CANVAS_FreeBuffers(this);
 	CANVAS_CloseKeys();
 }

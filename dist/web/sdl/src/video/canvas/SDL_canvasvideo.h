@@ -13,13 +13,16 @@
 /* Hidden "this" pointer for the video functions */
 #define _THIS	SDL_VideoDevice *this
 
-/* The screen is a software surface in memory (buffer); each update copies
-   its rectangles, as 8-bit RGBA (rgba, one row of the screen's width per
-   row), onto the canvas. */
+/* The screen is a software surface in memory (buffer); each update turns
+   its rectangles into 8-bit RGBA (rgba, one row of the screen's width per
+   row, the pixels of the canvas's ImageData, which lies over it) and puts
+   them onto the canvas. At 16 bpp, rgb16 holds the RGBA of each of the
+   65536 pixel values. */
 struct SDL_PrivateVideoData {
 	int w, h;
 	void *buffer;
-	Uint8 *rgba;
+	Uint32 *rgba;
+	Uint32 *rgb16;
 };
 
 /* The events of the page (SDL_canvasevents.c) */
