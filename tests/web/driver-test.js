@@ -87,6 +87,9 @@ async function keyReleasedInAnotherTab(page, browser) {
   const game = targetInfos.find((info) => info.type === 'page');
   report.case('a key held as the tab is left and released in another tab no longer holds the bat',
     await upLetGo(page, async () => {
+      // The window's focus as headless Chromium has it, so that another
+      // tab hides the game's (the emulated focus keeps it shown).
+      await page.send('Emulation.setFocusEmulationEnabled', { enabled: false });
       const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
       const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
       await browser.send('Target.activateTarget', { targetId });
@@ -97,6 +100,7 @@ async function keyReleasedInAnotherTab(page, browser) {
       await browser.send('Target.closeTarget', { targetId });
       // The game's tab in front again, with the keyboard.
       await page.send('Page.bringToFront');
+      await page.send('Emulation.setFocusEmulationEnabled', { enabled: true });
       return hidden === 'hidden' ? null : `the other tab left the game's page ${hidden}`;
     }));
 }
@@ -181,6 +185,10 @@ async function gamepadRefusedAtLoad(page, browser, address) {
     }
   };
   browser.listeners.push(listener);
+  // The page from the server, not from the service worker that the loads
+  // before installed, which would answer without the header.
+  await page.send('Network.enable');
+  await page.send('Network.setBypassServiceWorker', { bypass: true });
   await page.send('Fetch.enable', { patterns: [{ urlPattern: '*/tovo.html*', requestStage: 'Response' }] });
   page.errors.length = 0;
   try {
@@ -190,6 +198,8 @@ async function gamepadRefusedAtLoad(page, browser, address) {
     return;
   } finally {
     await page.send('Fetch.disable');
+    await page.send('Network.setBypassServiceWorker', { bypass: false });
+    await page.send('Network.disable');
     browser.listeners.splice(browser.listeners.indexOf(listener), 1);
   }
   const refused = await page.evaluate('(function () { try { navigator.getGamepads(); return "not refused"; } catch (e) { return e.name; } })()');
@@ -219,14 +229,19 @@ async function throttled(page, rate) {
     const frames = await page.evaluate('window.tovoPage.frames');
     return { task, frames };
   };
+  // The time of each frame shown: the page counts them in tovoPage.frames,
+  // which a setter of the test's own watches meanwhile.
   await page.evaluate(`(function () {
-    var shown = Module.onCanvasUpdate;
+    var count = window.tovoPage.frames;
     window.tovoFrameTimes = [];
-    Module.onCanvasUpdate = function () {
-      window.tovoFrameTimes.push(performance.now());
-      shown();
-    };
-    window.tovoShown = shown;
+    Object.defineProperty(window.tovoPage, 'frames', {
+      configurable: true, enumerable: true,
+      get: function () { return count; },
+      set: function (value) {
+        count = value;
+        window.tovoFrameTimes.push(performance.now());
+      }
+    });
   })()`);
   const spans = [];
   let last = await sample();
@@ -239,7 +254,9 @@ async function throttled(page, rate) {
     last = next;
   }
   const times = await page.evaluate(`(function () {
-    Module.onCanvasUpdate = window.tovoShown;
+    var count = window.tovoPage.frames;
+    Object.defineProperty(window.tovoPage, 'frames',
+      { configurable: true, enumerable: true, writable: true, value: count });
     return window.tovoFrameTimes;
   })()`);
   await page.send('Emulation.setCPUThrottlingRate', { rate: 1 });
@@ -302,6 +319,9 @@ async function main() {
     await page.send('Runtime.enable');
     await page.send('Emulation.setDeviceMetricsOverride',
       { width: 720, height: 640, deviceScaleFactor: 1, mobile: false });
+    // The page as in a window that has the focus (headless, none has it):
+    // it starts the game without waiting for a click.
+    await page.send('Emulation.setFocusEmulationEnabled', { enabled: true });
 
     await measure(page, address);
     await gamepadRefusedAtLoad(page, browser, address);
