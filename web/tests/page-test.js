@@ -3,9 +3,9 @@
 //   node page-test.js PAGE_FOLDER RUN_FOLDER FRAME_CHECK [BROWSER]
 //
 // PAGE_FOLDER holds tovo.html and its files (scripts/build-web), served on
-// 127.0.0.1 by scripts/lib/serve-web.py for the test; RUN_FOLDER is a
+// 127.0.0.1 by web/scripts/serve.py for the test; RUN_FOLDER is a
 // native build's runnable folder and FRAME_CHECK its web_frame_check
-// (tests/web/WebFrameCheck.cpp), which draws the native frame of the state
+// (web/tests/WebFrameCheck.cpp), which draws the native frame of the state
 // that a screenshot shows and compares the two pixel for pixel. BROWSER is
 // Debian's chromium unless given.
 //

@@ -38,12 +38,12 @@ class Report {
   }
 }
 
-// scripts/lib/serve-web.py serving a folder on a free port of 127.0.0.1:
+// web/scripts/serve.py serving a folder on a free port of 127.0.0.1:
 // { server, address }. Its standard input is a pipe from this process, so
 // that it ends when the test does, however the test ends.
 function serve(folder) {
   const server = spawn('python3',
-    [path.join(__dirname, '../../scripts/lib/serve-web.py'), '--while-stdin-open', folder],
+    [path.join(__dirname, '../../web/scripts/serve.py'), '--while-stdin-open', folder],
     { stdio: ['pipe', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     const lines = readline.createInterface({ input: server.stdout });
@@ -203,7 +203,7 @@ async function screen(page, contextId, frameBox) {
   return { rgb, time: Date.now() };
 }
 
-// web_frame_check (tests/web/WebFrameCheck.cpp) on frames shown at a depth
+// web_frame_check (web/tests/WebFrameCheck.cpp) on frames shown at a depth
 // (16 bpp unless told), in a scratch folder: for each, { verdict, line,
 // state }.
 class FrameCheck {
