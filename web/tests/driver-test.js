@@ -299,6 +299,10 @@ async function measure(page, address) {
   figures.push(`the page's load: ${Math.round(wire / 1024)} KB on the wire from play-web's server, ` +
     `${Math.round(gzipped / 1024)} KB as its files gzip (${sizes.size} requests)`);
   figures.push(`from the page's start to its first frame: ${Math.round(firstFrame)} ms`);
+  // The game plays 2 s first, so that the browser has compiled its
+  // WebAssembly to the optimized tier: the first seconds run the baseline
+  // code, the more slowly the busier the machine.
+  await h.sleep(2000);
   await page.send('Performance.enable');
   const normal = await throttled(page, 1);
   const slow = await throttled(page, 4);
