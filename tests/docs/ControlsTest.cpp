@@ -41,7 +41,7 @@ bool every_button(Uint8)
 }
 
 // The page's joystick gives the standard mapping's buttons 12 to 15, the
-// D-pad, as its hat (dist/web/sdl), so on the web only the table's buttons
+// D-pad, as its hat (web/sdl), so on the web only the table's buttons
 // below 12 are buttons.
 bool web_button(Uint8 number)
 {

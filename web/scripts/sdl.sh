@@ -1,6 +1,6 @@
 # Sourced by scripts/build-web and scripts/test-web after prelude.sh: SDL 1.2
 # for the web page, built with emscripten from Debian's libsdl1.2 source
-# package with the canvas drivers of dist/web/sdl, once per machine. Bash
+# package with the canvas drivers of web/sdl, once per machine. Bash
 # only.
 #
 # web_sdl_build sets web_sdl to the folder of the build (include/SDL and
@@ -8,7 +8,7 @@
 #   ~/.cache/tovo/web-sdl-KEY
 # KEY names what it is made from: the source package's files (their
 # checksums, as apt gives them), emcc's version, the drivers and the patch
-# of dist/web/sdl (its files but the hidden ones, such as .clang-format),
+# of web/sdl (its files but the hidden ones, such as .clang-format),
 # and this file. A change of any of them builds a new one.
 # The source comes through apt-get source with a source list and state of
 # the build's own (~/.cache/tovo/web-apt): the machine's apt sources are
@@ -58,7 +58,7 @@ web_apt_options() {
 }
 
 web_sdl_build() {
-  local drivers="$root/dist/web/sdl"
+  local drivers="$root/web/sdl"
   mkdir -p "$tovo_cache"
   local cache_lock
   exec {cache_lock}>"$tovo_cache/web-sdl.lock"

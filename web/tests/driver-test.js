@@ -1,4 +1,4 @@
-// The page's SDL drivers (dist/web/sdl) in headless Chromium: the keys and
+// The page's SDL drivers (web/sdl) in headless Chromium: the keys and
 // the pad let go when the page loses focus or is hidden, the page plays on
 // when the Gamepad API is refused, and the figures of the canvas driver's
 // conversion with the processor throttled.
@@ -21,9 +21,7 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const { Browser } = require('./cdp');
-const {
-  Cases, serve, load, frameChecker, shownState, batReaches, exitStatus, sleep,
-} = require('./driver-harness');
+const h = require('./harness');
 
 const [pageFolder, runFolder, frameCheck, browserProgram = 'chromium'] = process.argv.slice(2);
 if (!frameCheck) {
@@ -32,23 +30,10 @@ if (!frameCheck) {
 }
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tovo-web-driver-test-'));
-const check = frameChecker(frameCheck, runFolder, scratch);
-const cases = new Cases();
+const frames = new h.FrameCheck(frameCheck, runFolder, scratch);
+const report = new h.Report();
 const figures = [];
-
-// The test's pad, as page-test.js's: a standard gamepad that the page's
-// navigator.getGamepads lists once the test connects it.
-const fakeGamepads = `
-  window.tovoTestPads = [null, null, null, null];
-  navigator.getGamepads = function () { return window.tovoTestPads; };
-  window.tovoTestPad = function (pressed, axes) {
-    var buttons = [];
-    for (var i = 0; i < 17; ++i) {
-      buttons.push({ pressed: pressed.indexOf(i) >= 0, value: pressed.indexOf(i) >= 0 ? 1 : 0 });
-    }
-    window.tovoTestPads[0] = { id: 'test pad', index: 0, connected: true, mapping: 'standard',
-                               buttons: buttons, axes: axes || [0, 0, 0, 0] };
-  };`;
+const shoot = (page) => () => h.screen(page);
 
 const keyCodes = { ArrowUp: 38, ArrowDown: 40, Escape: 27 };
 function key(page, type, name, sessionId = page.sessionId) {
@@ -59,14 +44,14 @@ function key(page, type, name, sessionId = page.sessionId) {
 
 // The bat's y, from a screenshot.
 async function batY(page) {
-  const state = await shownState(page, check);
+  const state = await frames.shownState(shoot(page));
   return state ? state.player : null;
 }
 
 // Takes the bat to its lower limit: the failure, or null.
 async function batToTheLimit(page) {
   await key(page, 'keyDown', 'ArrowDown');
-  const down = await batReaches(page, check, 'limit', 8000);
+  const down = await frames.batReaches(shoot(page), 'limit', 8000);
   await key(page, 'keyUp', 'ArrowDown');
   return down.reached ? null : `Down did not take the bat to its limit (${down.last && down.last.player})`;
 }
@@ -82,13 +67,13 @@ async function upLetGo(page, leave) {
   }
   const start = await batY(page);
   await key(page, 'keyDown', 'ArrowUp');
-  await sleep(60);
+  await h.sleep(60);
   const left = await leave();
   if (left) {
     return left;
   }
   const back = await batY(page);
-  await sleep(800);
+  await h.sleep(800);
   const later = await batY(page);
   if (!(back < start && back > 1)) {
     return `the bat was at ${back} when looked at, from ${start}: not on its way up`;
@@ -100,28 +85,32 @@ async function upLetGo(page, leave) {
 async function keyReleasedInAnotherTab(page, browser) {
   const { targetInfos } = await browser.send('Target.getTargets');
   const game = targetInfos.find((info) => info.type === 'page');
-  cases.report('a key held as the tab is left and released in another tab no longer holds the bat',
+  report.case('a key held as the tab is left and released in another tab no longer holds the bat',
     await upLetGo(page, async () => {
+      // The window's focus as headless Chromium has it, so that another
+      // tab hides the game's (the emulated focus keeps it shown).
+      await page.send('Emulation.setFocusEmulationEnabled', { enabled: false });
       const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
       const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
       await browser.send('Target.activateTarget', { targetId });
-      await sleep(100);
+      await h.sleep(100);
       const hidden = await page.evaluate('document.visibilityState');
       await key(page, 'keyUp', 'ArrowUp', sessionId);
       await browser.send('Target.activateTarget', { targetId: game.targetId });
       await browser.send('Target.closeTarget', { targetId });
       // The game's tab in front again, with the keyboard.
       await page.send('Page.bringToFront');
+      await page.send('Emulation.setFocusEmulationEnabled', { enabled: true });
       return hidden === 'hidden' ? null : `the other tab left the game's page ${hidden}`;
     }));
 }
 
 // Up held as the window loses focus, released elsewhere.
 async function keyHeldAsTheWindowLosesFocus(page) {
-  cases.report('a key held as the window loses focus no longer holds the bat',
+  report.case('a key held as the window loses focus no longer holds the bat',
     await upLetGo(page, async () => {
       await page.evaluate("window.dispatchEvent(new FocusEvent('blur'))");
-      await sleep(100);
+      await h.sleep(100);
       await page.evaluate("window.dispatchEvent(new FocusEvent('focus'))");
       return null;
     }));
@@ -132,39 +121,39 @@ async function keyHeldAsTheWindowLosesFocus(page) {
 async function padHeldAsTheWindowLosesFocus(page) {
   const name = 'a pad held as the window loses focus lets go of the bat until the page has focus again';
   await key(page, 'keyDown', 'ArrowUp');
-  const up = await batReaches(page, check, 1, 8000);
+  const up = await frames.batReaches(shoot(page), 1, 8000);
   await key(page, 'keyUp', 'ArrowUp');
   if (!up.reached) {
-    cases.report(name, `Up did not take the bat to y = 1 (${up.last && up.last.player})`);
+    report.case(name, `Up did not take the bat to y = 1 (${up.last && up.last.player})`);
     return;
   }
   // The pad is read every 100 ms until one is listed: the window loses
   // focus once the bat has begun to move.
   await page.evaluate('tovoTestPad([13])');
-  const moving = await batReaches(page, check, 'moving', 3000);
+  const moving = await frames.batReaches(shoot(page), 'moving', 3000);
   await page.evaluate("window.dispatchEvent(new FocusEvent('blur'))");
-  await sleep(300);
+  await h.sleep(300);
   const stopped = await batY(page);
-  await sleep(700);
+  await h.sleep(700);
   const later = await batY(page);
   await page.evaluate("window.dispatchEvent(new FocusEvent('focus'))");
-  const again = await batReaches(page, check, 'limit', 8000);
+  const again = await frames.batReaches(shoot(page), 'limit', 8000);
   await page.evaluate('tovoTestPad([])');
   if (!moving.reached) {
-    cases.report(name, `the pad did not move the bat (${moving.last && moving.last.player})`);
+    report.case(name, `the pad did not move the bat (${moving.last && moving.last.player})`);
   } else if (!(stopped < moving.last.limit)) {
-    cases.report(name, `the bat reached its limit before the window lost focus (${stopped})`);
+    report.case(name, `the bat reached its limit before the window lost focus (${stopped})`);
   } else if (later !== stopped) {
-    cases.report(name, `without focus the bat went on from ${stopped} to ${later}`);
+    report.case(name, `without focus the bat went on from ${stopped} to ${later}`);
   } else {
-    cases.report(name, again.reached ? null : `with focus again the pad did not steer (${again.last && again.last.player})`);
+    report.case(name, again.reached ? null : `with focus again the pad did not steer (${again.last && again.last.player})`);
   }
 }
 
 // The page plays with its keys and ends on Escape; the failure, or null.
 async function playsWithKeys(page) {
   const frames = await page.evaluate('window.tovoPage.frames');
-  await sleep(500);
+  await h.sleep(500);
   const later = await page.evaluate('window.tovoPage.frames');
   if (later <= frames) {
     return `no frame in 500 ms (${frames} frames)`;
@@ -175,7 +164,7 @@ async function playsWithKeys(page) {
   }
   await key(page, 'keyDown', 'Escape');
   await key(page, 'keyUp', 'Escape');
-  const status = await exitStatus(page);
+  const status = await h.exitStatus(page);
   if (status !== 0) {
     return `Escape left the exit status ${status}`;
   }
@@ -196,27 +185,33 @@ async function gamepadRefusedAtLoad(page, browser, address) {
     }
   };
   browser.listeners.push(listener);
+  // The page from the server, not from the service worker that the loads
+  // before installed, which would answer without the header.
+  await page.send('Network.enable');
+  await page.send('Network.setBypassServiceWorker', { bypass: true });
   await page.send('Fetch.enable', { patterns: [{ urlPattern: '*/tovo.html*', requestStage: 'Response' }] });
   page.errors.length = 0;
   try {
-    await load(page, address);
+    await h.load(page, address);
   } catch (error) {
-    cases.report(name, error.message);
+    report.case(name, error.message);
     return;
   } finally {
     await page.send('Fetch.disable');
+    await page.send('Network.setBypassServiceWorker', { bypass: false });
+    await page.send('Network.disable');
     browser.listeners.splice(browser.listeners.indexOf(listener), 1);
   }
   const refused = await page.evaluate('(function () { try { navigator.getGamepads(); return "not refused"; } catch (e) { return e.name; } })()');
-  cases.report(name, refused !== 'SecurityError' ? `the browser did not refuse getGamepads (${refused})`
+  report.case(name, refused !== 'SecurityError' ? `the browser did not refuse getGamepads (${refused})`
     : await playsWithKeys(page));
 }
 
 async function gamepadRefusedDuringPlay(page, address) {
   page.errors.length = 0;
-  await load(page, address);
+  await h.load(page, address);
   await page.evaluate("navigator.getGamepads = function () { throw new DOMException('Use of the Gamepad API is refused', 'SecurityError'); }");
-  cases.report('a page whose Gamepad API starts refusing during play plays on with its keys',
+  report.case('a page whose Gamepad API starts refusing during play plays on with its keys',
     await playsWithKeys(page));
 }
 
@@ -227,26 +222,31 @@ async function gamepadRefusedDuringPlay(page, address) {
 // frames is mostly the browser's own work).
 async function throttled(page, rate) {
   await page.send('Emulation.setCPUThrottlingRate', { rate });
-  await sleep(500);
+  await h.sleep(500);
   const sample = async () => {
     const { metrics } = await page.send('Performance.getMetrics');
     const task = metrics.find((metric) => metric.name === 'TaskDuration').value;
     const frames = await page.evaluate('window.tovoPage.frames');
     return { task, frames };
   };
+  // The time of each frame shown: the page counts them in tovoPage.frames,
+  // which a setter of the test's own watches meanwhile.
   await page.evaluate(`(function () {
-    var shown = Module.onCanvasUpdate;
+    var count = window.tovoPage.frames;
     window.tovoFrameTimes = [];
-    Module.onCanvasUpdate = function () {
-      window.tovoFrameTimes.push(performance.now());
-      shown();
-    };
-    window.tovoShown = shown;
+    Object.defineProperty(window.tovoPage, 'frames', {
+      configurable: true, enumerable: true,
+      get: function () { return count; },
+      set: function (value) {
+        count = value;
+        window.tovoFrameTimes.push(performance.now());
+      }
+    });
   })()`);
   const spans = [];
   let last = await sample();
   for (let i = 0; i < 8; ++i) {
-    await sleep(500);
+    await h.sleep(500);
     const next = await sample();
     if (next.frames - last.frames >= 40) {
       spans.push((next.task - last.task) * 1000 / (next.frames - last.frames));
@@ -254,7 +254,9 @@ async function throttled(page, rate) {
     last = next;
   }
   const times = await page.evaluate(`(function () {
-    Module.onCanvasUpdate = window.tovoShown;
+    var count = window.tovoPage.frames;
+    Object.defineProperty(window.tovoPage, 'frames',
+      { configurable: true, enumerable: true, writable: true, value: count });
     return window.tovoFrameTimes;
   })()`);
   await page.send('Emulation.setCPUThrottlingRate', { rate: 1 });
@@ -281,8 +283,8 @@ async function measure(page, address) {
   page.browser.listeners.push(listener);
   await page.send('Network.enable');
   await page.send('Network.setCacheDisabled', { cacheDisabled: true });
-  const firstFrame = await load(page, address);
-  await sleep(500);
+  const firstFrame = await h.load(page, address);
+  await h.sleep(500);
   await page.send('Network.disable');
   page.browser.listeners.splice(page.browser.listeners.indexOf(listener), 1);
   let wire = 0;
@@ -297,6 +299,10 @@ async function measure(page, address) {
   figures.push(`the page's load: ${Math.round(wire / 1024)} KB on the wire from play-web's server, ` +
     `${Math.round(gzipped / 1024)} KB as its files gzip (${sizes.size} requests)`);
   figures.push(`from the page's start to its first frame: ${Math.round(firstFrame)} ms`);
+  // The game plays 2 s first, so that the browser has compiled its
+  // WebAssembly to the optimized tier: the first seconds run the baseline
+  // code, the more slowly the busier the machine.
+  await h.sleep(2000);
   await page.send('Performance.enable');
   const normal = await throttled(page, 1);
   const slow = await throttled(page, 4);
@@ -308,57 +314,43 @@ async function measure(page, address) {
 }
 
 async function main() {
-  const { server, address } = await serve(pageFolder);
+  const { server, address } = await h.serve(pageFolder);
   const browser = new Browser(browserProgram);
-  for (const signal of ['SIGTERM', 'SIGINT']) {
-    process.on(signal, async () => {
-      server.kill('SIGTERM');
-      try {
-        await browser.close();
-      } finally {
-        fs.rmSync(scratch, { recursive: true, force: true });
-        process.exit(1);
-      }
-    });
-  }
+  const end = h.cleanup([server], browser, scratch);
   try {
     const page = await browser.page();
     await page.send('Page.enable');
     await page.send('Runtime.enable');
     await page.send('Emulation.setDeviceMetricsOverride',
       { width: 720, height: 640, deviceScaleFactor: 1, mobile: false });
+    // The page as in a window that has the focus (headless, none has it):
+    // it starts the game without waiting for a click.
+    await page.send('Emulation.setFocusEmulationEnabled', { enabled: true });
 
     await measure(page, address);
     await gamepadRefusedAtLoad(page, browser, address);
     await gamepadRefusedDuringPlay(page, address);
 
-    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: fakeGamepads });
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: h.fakeGamepads });
     page.errors.length = 0;
     // A page of its own for each: a key that one leaves held would be lost
     // to the next (SDL takes no second press of a key it holds).
-    await load(page, address);
+    await h.load(page, address);
     await keyReleasedInAnotherTab(page, browser);
-    await load(page, address);
+    await h.load(page, address);
     await keyHeldAsTheWindowLosesFocus(page);
-    await load(page, address);
+    await h.load(page, address);
     await padHeldAsTheWindowLosesFocus(page);
     if (page.errors.length) {
-      cases.report('the page throws nothing', page.errors.join('; '));
+      report.case('the page throws nothing', page.errors.join('; '));
     }
     for (const figure of figures) {
       console.log(`benchmark: ${figure}`);
     }
   } finally {
-    // The server first: were the browser's close to fail, node would
-    // otherwise wait for ever on the server, which waits for node.
-    server.kill('SIGTERM');
-    try {
-      await browser.close();
-    } finally {
-      fs.rmSync(scratch, { recursive: true, force: true });
-    }
+    await end();
   }
-  process.exitCode = cases.summary();
+  report.done();
 }
 
 main().catch((error) => {

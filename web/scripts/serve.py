@@ -1,6 +1,6 @@
 """Serves a folder on 127.0.0.1 over HTTP, for the web page of the game.
 
-    python3 serve-web.py [--while-stdin-open | --page PAGE] FOLDER [PORT]
+    python3 serve.py [--while-stdin-open | --page PAGE] FOLDER [PORT]
 
 PORT 0 (the default) takes a free one; a PORT that is not a number from 0
 to 65535 is refused with one line, status 2. With --while-stdin-open it
@@ -114,7 +114,7 @@ def main():
         page = arguments[1]
         arguments = arguments[2:]
     if len(arguments) not in (1, 2):
-        print("usage: serve-web.py [--while-stdin-open | --page PAGE] FOLDER [PORT]",
+        print("usage: serve.py [--while-stdin-open | --page PAGE] FOLDER [PORT]",
               file=sys.stderr)
         return 2
     folder = arguments[0]

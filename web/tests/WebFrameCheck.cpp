@@ -1,5 +1,5 @@
 // web_frame_check: the web page's frames against the native game's, for the
-// browser test (tests/web/page-test.js).
+// browser test (web/tests/page-test.js).
 //
 //   web_frame_check RUN_FOLDER [--depth 32] FRAME.ppm...   checks each frame
 //   web_frame_check RUN_FOLDER --fps                       the native frame rate

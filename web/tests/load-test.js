@@ -111,11 +111,11 @@ function copyOfPage() {
 }
 
 // A new build of the page in folder: its page changed, its manifest and
-// worker written again (dist/web/offline.cmake), as the build writes them.
+// worker written again (web/offline.cmake), as the build writes them.
 function newBuild(folder) {
   fs.appendFileSync(path.join(folder, 'tovo.html'), '<!-- the next build -->\n');
   execFileSync('cmake', [`-DFOLDER=${folder}`, '-DPAGE=tovo.html', '-P',
-    path.join(__dirname, '../../dist/web/offline.cmake')]);
+    path.join(__dirname, '../offline.cmake')]);
   return fs.readFileSync(path.join(folder, 'sw.js'), 'utf8').match(/const version = '([0-9a-f]+)'/)[1];
 }
 

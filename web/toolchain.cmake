@@ -1,7 +1,7 @@
 # The web build with emscripten (Debian's emcc): the game as a web page
-# (dist/web), the sprite and font libraries, and the unit tests under node.
+# (web/), the sprite and font libraries, and the unit tests under node.
 #
-#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/web.cmake -DTOVO_WEB_SDL=<folder> \
+#   cmake -DCMAKE_TOOLCHAIN_FILE=web/toolchain.cmake -DTOVO_WEB_SDL=<folder> \
 #         -DTOVO_HOST_TOOLS=<native build>/host-tools.cmake ...
 #
 # TOVO_WEB_SDL is SDL 1.2 built with emcc, with the canvas drivers

@@ -1,4 +1,4 @@
-"""The page's server (scripts/lib/serve-web.py, behind scripts/play-web) as
+"""The page's server (web/scripts/serve.py, behind scripts/play-web) as
 any page in the player's browser may use it:
 
     python3 serve-test.py
@@ -23,7 +23,7 @@ import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 root = os.path.normpath(os.path.join(here, "..", ".."))
-server_script = os.path.join(root, "scripts", "lib", "serve-web.py")
+server_script = os.path.join(root, "web", "scripts", "serve.py")
 play_web = os.path.join(root, "scripts", "play-web")
 
 results = {"passed": 0, "failed": 0}

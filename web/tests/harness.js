@@ -1,7 +1,8 @@
 // What the browser tests of the page share: the page's server, the cases'
-// report, the canvas read from a screenshot at any device scale, in the
-// page or in a frame of another page, and web_frame_check's verdicts on
-// what it shows. Node's own modules only.
+// report, the page's load, the test's pad, the canvas read from a
+// screenshot at any device scale, in the page or in a frame of another
+// page, and web_frame_check's verdicts on what it shows. Node's own
+// modules only.
 'use strict';
 
 const { spawn, execFileSync } = require('child_process');
@@ -37,12 +38,12 @@ class Report {
   }
 }
 
-// scripts/lib/serve-web.py serving a folder on a free port of 127.0.0.1:
+// web/scripts/serve.py serving a folder on a free port of 127.0.0.1:
 // { server, address }. Its standard input is a pipe from this process, so
 // that it ends when the test does, however the test ends.
 function serve(folder) {
   const server = spawn('python3',
-    [path.join(__dirname, '../../scripts/lib/serve-web.py'), '--while-stdin-open', folder],
+    [path.join(__dirname, '../../web/scripts/serve.py'), '--while-stdin-open', folder],
     { stdio: ['pipe', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     const lines = readline.createInterface({ input: server.stdout });
@@ -125,6 +126,37 @@ async function until(page, expression, timeout, contextId) {
   return false;
 }
 
+// Loads a page of the served folder (the game's unless named): the time of
+// its first frame, in milliseconds from the start of its load.
+async function load(page, address, name = 'tovo.html') {
+  await page.send('Page.navigate', { url: `${address}${name}` });
+  if (!await until(page, "window.tovoPage && typeof window.tovoPage.firstFrame === 'number'", 15000)) {
+    throw new Error(`no frame within 15 s of the load${page.errors.length ? ': ' + page.errors.join('; ') : ''}`);
+  }
+  return evaluate(page, 'window.tovoPage.firstFrame');
+}
+
+// The page's exit status once it has one, within 5 s; null if it has none.
+async function exitStatus(page) {
+  await until(page, 'window.tovoPage.exitStatus !== null', 5000);
+  return evaluate(page, 'window.tovoPage.exitStatus');
+}
+
+// The test's pad, a script to evaluate before the page runs: a standard
+// gamepad that the page's navigator.getGamepads lists once the test
+// connects it with tovoTestPad(PRESSED_BUTTONS, AXES).
+const fakeGamepads = `
+  window.tovoTestPads = [null, null, null, null];
+  navigator.getGamepads = function () { return window.tovoTestPads; };
+  window.tovoTestPad = function (pressed, axes) {
+    var buttons = [];
+    for (var i = 0; i < 17; ++i) {
+      buttons.push({ pressed: pressed.indexOf(i) >= 0, value: pressed.indexOf(i) >= 0 ? 1 : 0 });
+    }
+    window.tovoTestPads[0] = { id: 'test pad', index: 0, connected: true, mapping: 'standard',
+                               buttons: buttons, axes: axes || [0, 0, 0, 0] };
+  };`;
+
 // The box of an element in the page's CSS pixels, for an element of the
 // page (contextId undefined) or of a frame whose box in the page is given.
 async function boxOf(page, selector, contextId, frameBox = { x: 0, y: 0 }) {
@@ -171,8 +203,9 @@ async function screen(page, contextId, frameBox) {
   return { rgb, time: Date.now() };
 }
 
-// web_frame_check (tests/web/WebFrameCheck.cpp) on frames of 16 bpp, in a
-// scratch folder: for each, { verdict, line, state }.
+// web_frame_check (web/tests/WebFrameCheck.cpp) on frames shown at a depth
+// (16 bpp unless told), in a scratch folder: for each, { verdict, line,
+// state }.
 class FrameCheck {
   constructor(program, runFolder, scratch) {
     this.program = program;
@@ -181,7 +214,7 @@ class FrameCheck {
     this.count = 0;
   }
 
-  check(frames) {
+  check(frames, depth = 16) {
     const files = frames.map((frame) => {
       const file = path.join(this.scratch, `frame-${String(this.count++).padStart(4, '0')}.ppm`);
       fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${width} ${height}\n255\n`), frame.rgb]));
@@ -189,7 +222,7 @@ class FrameCheck {
     });
     let output;
     try {
-      output = execFileSync(this.program, [this.runFolder, '--depth', '16', ...files], { encoding: 'utf8' });
+      output = execFileSync(this.program, [this.runFolder, '--depth', String(depth), ...files], { encoding: 'utf8' });
     } catch (error) {
       if (error.status !== 1) {
         throw new Error(`web_frame_check failed: ${error.stderr || error.message}`);
@@ -210,8 +243,23 @@ class FrameCheck {
     });
   }
 
+  // The state shown (player, limit, ...), once a frame shows one, within
+  // timeout ms (one frame for 0); null if none did.
+  async shownState(shoot, timeout = 3000) {
+    const deadline = Date.now() + timeout;
+    do {
+      const [verdict] = this.check([await shoot()]);
+      if (verdict.state.player !== undefined) {
+        return verdict.state;
+      }
+      await sleep(50);
+    } while (Date.now() < deadline);
+    return null;
+  }
+
   // Waits until the player's bat stands at y (or at its lower limit, for
-  // 'limit'), as shown: { reached, last } with the last state seen.
+  // 'limit'; away from y = 1, for 'moving'), as shown: { reached, last }
+  // with the last state seen.
   async batReaches(shoot, where, timeout) {
     const deadline = Date.now() + timeout;
     let last = null;
@@ -219,11 +267,11 @@ class FrameCheck {
       const [verdict] = this.check([await shoot()]);
       if (verdict.state.player !== undefined) {
         last = verdict.state;
-        if (last.player === (where === 'limit' ? last.limit : where)) {
+        if (where === 'moving' ? last.player !== 1 : last.player === (where === 'limit' ? last.limit : where)) {
           return { reached: true, last };
         }
       }
-      await sleep(100);
+      await sleep(where === 'moving' ? 0 : 100);
     }
     return { reached: false, last };
   }
@@ -253,6 +301,6 @@ function cleanup(servers, browser, scratch) {
 }
 
 module.exports = {
-  width, height, sleep, Report, serve, collectErrors, frameContexts, evaluate, until, boxOf,
-  screen, FrameCheck, cleanup,
+  width, height, sleep, Report, serve, collectErrors, frameContexts, evaluate, until, load,
+  exitStatus, fakeGamepads, boxOf, screen, FrameCheck, cleanup,
 };
