@@ -1,6 +1,7 @@
 // The BMP loader: its header checks, the formats it converts and those it refuses.
 #include "KzBmp.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -71,10 +72,22 @@ protected:
     SDL_Surface* screen = nullptr;
 };
 
+// The descriptors this process holds open.
+int open_descriptors()
+{
+    int count = 0;
+    for (int descriptor = 0; descriptor < 1024; ++descriptor) {
+        count += fcntl(descriptor, F_GETFD) != -1 ? 1 : 0;
+    }
+    return count;
+}
+
+// Each loads, and leaves no file open behind it.
 TEST_P(BmpLoad, WellFormedFilesOfEveryBitCountLoadInTheDisplayFormat)
 {
     ASSERT_NE(screen, nullptr);
     const std::string folder = fixtures::temporary_folder();
+    const int descriptors = open_descriptors();
     for (Uint16 bit_count : {1, 4, 8, 16, 24, 32}) {
         const std::string path = folder + "/" + std::to_string(bit_count) + ".bmp";
         write_file(path, bmp_file(bit_count));
@@ -84,6 +97,7 @@ TEST_P(BmpLoad, WellFormedFilesOfEveryBitCountLoadInTheDisplayFormat)
         EXPECT_EQ(picture->w, 2);
         SDL_FreeSurface(picture);
         std::remove(path.c_str());
+        EXPECT_EQ(open_descriptors(), descriptors) << bit_count << " bits";
     }
 }
 
@@ -99,6 +113,12 @@ TEST_P(BmpLoad, MalformedBitCountsAreRefusedWithAReason)
         SDL_ClearError();
         EXPECT_EQ(kz::load_display_bmp(path.c_str()), nullptr) << name;
         EXPECT_STRNE(SDL_GetError(), "") << name;
+        // None of these surfaces has a palette, and where the loader's own
+        // check refuses it (SDL 1.2.15), its reason says so.
+        const std::string reason = SDL_GetError();
+        if (reason.rfind("unsupported BMP pixel format", 0) == 0) {
+            EXPECT_NE(reason.find(", no palette)"), std::string::npos) << name << ": " << reason;
+        }
     }
 }
 
@@ -114,6 +134,17 @@ TEST_P(BmpLoad, APictureOfNegativeHeightIsRefusedWithAReason)
     SDL_ClearError();
     EXPECT_EQ(kz::load_display_bmp(path.c_str()), nullptr);
     EXPECT_STRNE(SDL_GetError(), "");
+    // Only a negative size is refused: a side of 0 is a size.
+    const struct {
+        int w, h;
+        bool valid;
+    } sizes[] = {{0, 0, true}, {2, 0, true}, {0, 2, true}, {-1, 2, false}, {2, -1, false}};
+    for (const auto& size : sizes) {
+        SDL_Surface surface = {};
+        surface.w = size.w;
+        surface.h = size.h;
+        EXPECT_EQ(kz::has_valid_size(surface), size.valid) << size.w << " x " << size.h;
+    }
 }
 
 // Headers that the fuzzers found: 8192 x 524288 pixels in 62 bytes, which
@@ -159,13 +190,21 @@ TEST_P(BmpLoad, AFifoOrASocketIsRefusedWithoutWaiting)
 }
 
 // A header of 62 bytes that claims 8192 x 524288 pixels: sdl12-compat
-// would build and convert a picture of gigabytes from it.
+// would build and convert a picture of gigabytes from it. And a file one
+// byte short of the pixels its header gives, measured as the file it is.
 TEST_P(BmpLoad, AHeaderClaimingMorePixelsThanTheFileHoldsIsRefusedBeforeLoading)
 {
     ASSERT_NE(screen, nullptr);
     const std::string path = fixtures::test_data_file("oversize-8192x524288-1bpp.bmp");
     EXPECT_EQ(kz::load_display_bmp(path.c_str()), nullptr);
     EXPECT_STREQ(SDL_GetError(), "picture too large (more than 67108864 pixels)");
+    const std::string short_path = fixtures::temporary_folder() + "/short.bmp";
+    std::vector<Uint8> bytes = bmp_file(24);
+    bytes.pop_back();
+    write_file(short_path, bytes);
+    EXPECT_EQ(kz::load_display_bmp(short_path.c_str()), nullptr);
+    EXPECT_STREQ(SDL_GetError(), "file too short for the pixels its header gives");
+    std::remove(short_path.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, BmpLoad, ::testing::Values(8, 16, 32));
@@ -279,17 +318,18 @@ TEST(BmpFormat, OnlyConsistentFormatsAreConvertible)
     SDL_Color grey = {128, 128, 128, 0};
     SDL_Palette palette = {1, &grey};
     SDL_Palette empty = {0, nullptr};
+    SDL_Palette no_colours = {0, &grey};
     struct Case {
         Uint8 bits, bytes;
         SDL_Palette* palette;
         bool convertible;
     };
     const Case cases[] = {
-        {8, 1, &palette, true},  {8, 1, nullptr, false},  {8, 1, &empty, false},
-        {4, 1, &palette, false}, {4, 1, nullptr, false},  {15, 2, nullptr, true},
-        {16, 2, nullptr, true},  {16, 1, nullptr, false}, {12, 2, nullptr, false},
-        {24, 3, nullptr, true},  {32, 4, nullptr, true},  {1, 33, nullptr, false},
-        {32, 3, nullptr, false},
+        {8, 1, &palette, true},  {8, 1, nullptr, false},     {8, 1, &empty, false},
+        {4, 1, &palette, false}, {4, 1, nullptr, false},     {15, 2, nullptr, true},
+        {16, 2, nullptr, true},  {16, 1, nullptr, false},    {12, 2, nullptr, false},
+        {24, 3, nullptr, true},  {32, 4, nullptr, true},     {1, 33, nullptr, false},
+        {32, 3, nullptr, false}, {8, 1, &no_colours, false},
     };
     for (const Case& c : cases) {
         SDL_PixelFormat format = {};

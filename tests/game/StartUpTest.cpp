@@ -285,6 +285,10 @@ TEST_F(StartUpTest, ShutdownFreesTheBoardAndTheSpritesAndStopsSdl)
     EXPECT_EQ(game.board, nullptr);
     EXPECT_EQ(game.ball, nullptr);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    // The stop signals are let go, so that a start-up after it holds them again.
+    EXPECT_FALSE(platform.stop_signals.holding);
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(platform.stop_signals.holding);
 }
 
 }  // namespace
