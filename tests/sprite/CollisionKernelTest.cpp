@@ -213,10 +213,12 @@ protected:
     int bytes() const { return GetParam(); }
     Uint32 full() const { return bytes() == 4 ? 0xFFFFFFFFu : (Uint32(1) << (8 * bytes())) - 1; }
 
-    // Keys with their top bit set, with it clear, and a different key per side.
+    // Keys with their top bit set, with it clear, and a different key per
+    // side; 1 beside 0, which the scan kept for two keys of 0 must not take.
     std::vector<Keys> keys() const
     {
-        return {{0, 0}, {full(), full()}, {top_bit(bytes()), 1}, {0x5A5A5A5A & full(), 0}};
+        return {{0, 0}, {full(), full()}, {top_bit(bytes()), 1}, {0x5A5A5A5A & full(), 0}, {1, 0},
+                {0, 1}};
     }
 
     // The scans that apply to this pixel size.
