@@ -269,7 +269,12 @@ bool mask_at(const BitMask& mask, Uint32 column, Uint32 row)
     return ((word >> (column % mask_word_bits)) & 1u) != 0;
 }
 
-bool masks_meet(const BitMask& mine, const BitMask& theirs, const Overlap& overlap)
+namespace {
+
+// The overlap as the scans read it; false when it is empty or reaches past
+// either mask, which meets nothing.
+bool rows_of_overlap(const BitMask& mine, const BitMask& theirs, const Overlap& overlap,
+                     MaskRows& rows_to_scan)
 {
     const Uint32 columns = overlap.columns;
     const Uint32 rows = overlap.rows;
@@ -293,8 +298,36 @@ bool masks_meet(const BitMask& mine, const BitMask& theirs, const Overlap& overl
     const MaskWord* my_words = row_of(mine, overlap.my_row) + first_word;
     const MaskWord* their_words =
         row_of(theirs, overlap.their_row) - 1 + their_bit / mask_word_bits;
-    return scan(MaskRows{my_words, mine.stride, their_words, theirs.stride, shift, last_word,
-                         first_edge, last_edge, rows});
+    rows_to_scan = MaskRows{my_words,  mine.stride, their_words, theirs.stride, shift,
+                            last_word, first_edge,  last_edge,   rows};
+    return true;
+}
+
+}  // namespace
+
+bool masks_meet(const BitMask& mine, const BitMask& theirs, const Overlap& overlap)
+{
+    MaskRows rows;
+    return rows_of_overlap(mine, theirs, overlap, rows) && scan(rows);
+}
+
+bool masks_meet_words(const BitMask& mine, const BitMask& theirs, const Overlap& overlap)
+{
+    MaskRows rows;
+    return rows_of_overlap(mine, theirs, overlap, rows) &&
+           (rows.shift == 0 ? scan_words<true>(rows) : scan_words<false>(rows));
+}
+
+bool masks_meet_vectors_16(const BitMask& mine, const BitMask& theirs, const Overlap& overlap)
+{
+    MaskRows rows;
+#if KZ_HAVE_MASK_VECTORS
+    return rows_of_overlap(mine, theirs, overlap, rows) &&
+           scan_vectors_or_words<16 / sizeof(MaskWord)>(rows);
+#else
+    return rows_of_overlap(mine, theirs, overlap, rows) &&
+           (rows.shift == 0 ? scan_words<true>(rows) : scan_words<false>(rows));
+#endif
 }
 
 }  // namespace kz

@@ -26,7 +26,7 @@ run), survived (built, every test passed: a fault no test sees).
 
 import argparse
 import os
-import random
+import hashlib
 import re
 import shutil
 import signal
@@ -466,7 +466,13 @@ def main():
     if options.all or options.count >= len(every):
         sample = list(every)
     else:
-        sample = random.Random(options.seed).sample(every, options.count)
+        # The mutants in the order of a hash of the seed and their names, so
+        # that code added or changed elsewhere leaves the rest of a seed's
+        # sample as it was.
+        def rank(mutant):
+            return hashlib.sha256(f"{options.seed} {mutant.key()}".encode()).digest()
+
+        sample = sorted(every, key=rank)[: options.count]
         sample.sort(key=lambda m: (m.path, m.start, m.after))
     described = "every mutant" if len(sample) == len(every) else f"{len(sample)} of {len(every)} mutants, seed {options.seed}"
     print(f"mutate: {described} of {len(sources)} sources")
