@@ -386,12 +386,26 @@ TEST_F(SpriteFramesTest, WithoutAVideoModeASpriteHasNoSheetAndStillWorks)
         ASSERT_TRUE(fixtures::enter_no_video_mode(state));
         SpriteProbe sprite(path.c_str(), 2);
         EXPECT_FALSE(sprite.is_loaded());
+        EXPECT_EQ(sprite.get_frame_count(), 1u);
+        EXPECT_EQ(sprite.subset_first(), 0u);
+        EXPECT_EQ(sprite.subset_last(), 0u);
         sprite.set_currentFrame(1);  // beyond the one frame: clamped
         EXPECT_EQ(sprite.get_currentFrame(), 0u);
         sprite.set_transparent_colour(0, 0, 0);
         sprite.update_everything();
         EXPECT_FALSE(sprite.pp_collision(&sprite));
     }
+    // A sprite whose frames are cut again once the video mode has gone
+    // loses its sheet, and SDL's error says why.
+    ASSERT_NE(fixtures::start_video(320, 240, 32), nullptr);
+    SpriteProbe sprite(path.c_str(), 2);
+    ASSERT_TRUE(sprite.is_loaded());
+    ASSERT_TRUE(fixtures::enter_no_video_mode(fixtures::no_video_modes[0]));
+    sprite.create_frames();
+    EXPECT_FALSE(sprite.is_loaded());
+    EXPECT_EQ(sprite.get_frame_count(), 1u);
+    EXPECT_STREQ(SDL_GetError(),
+                 "no video mode is set; SDL_SetVideoMode comes before cutting frames");
 }
 
 }  // namespace
