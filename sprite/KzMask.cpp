@@ -320,13 +320,12 @@ bool masks_meet_words(const BitMask& mine, const BitMask& theirs, const Overlap&
 
 bool masks_meet_vectors_16(const BitMask& mine, const BitMask& theirs, const Overlap& overlap)
 {
-    MaskRows rows;
 #if KZ_HAVE_MASK_VECTORS
+    MaskRows rows;
     return rows_of_overlap(mine, theirs, overlap, rows) &&
            scan_vectors_or_words<16 / sizeof(MaskWord)>(rows);
 #else
-    return rows_of_overlap(mine, theirs, overlap, rows) &&
-           (rows.shift == 0 ? scan_words<true>(rows) : scan_words<false>(rows));
+    return masks_meet_words(mine, theirs, overlap);
 #endif
 }
 

@@ -371,6 +371,10 @@ TEST_F(SpriteFramesTest, SixteenBitFramesDrawTheirColours)
     sprite.update_everything();
     EXPECT_EQ(pixel_at(screen, 5, 6), fixtures::displayed(Rgb{248, 0, 248}));
     EXPECT_EQ(pixel_at(screen, 4, 6), black);
+    EXPECT_EQ(pixel_at(screen, 5, 5), black);
+    EXPECT_EQ(pixel_at(screen, 8, 9), fixtures::displayed(Rgb{248, 0, 248}));
+    EXPECT_EQ(pixel_at(screen, 9, 9), black);
+    EXPECT_EQ(pixel_at(screen, 8, 10), black);
     // get_pixel_32 reads 4-byte frames only: 2-byte frames give the key.
     EXPECT_EQ(sprite.get_pixel_32(0, 0), SDL_MapRGB(screen->format, 0, 0, 0));
 }
