@@ -286,6 +286,8 @@ TEST(BmpHeader, PicturesTooLargeOrLongerThanTheirFileAreFaults)
         {"a header read to 33 bytes, one byte short", file, short_by_one, false, 33},
         {"a header read to 34 bytes, one byte short", file, short_by_one, true, 34},
         {"pixels 2^24 bytes into a file of 70", with_field(file, 10, 0x1000036, 4), 0, true},
+        {"a width of 2^24 + 2", with_header(file, 0x1000002, 2, 0), 0, true},
+        {"a height of 2^24 + 2", with_header(file, 2, 0x1000002, 0), 0, true},
         // The bit counts whose rows the check knows, and the compressions.
         {"1 bit, one byte short", bmp_file(1), bmp_file(1).size() - 1, true},
         {"4 bits, one byte short", bmp_file(4), bmp_file(4).size() - 1, true},
