@@ -280,6 +280,7 @@ TEST_F(StartUpTest, ARunThatCannotStartExitsWithStatusOne)
 TEST_F(StartUpTest, ShutdownFreesTheBoardAndTheSpritesAndStopsSdl)
 {
     ASSERT_TRUE(start());
+    const bool holding = platform.stop_signals.holding;  // false where there are no signals
     shut_down(game, platform);
     started = false;
     EXPECT_EQ(game.board, nullptr);
@@ -288,7 +289,7 @@ TEST_F(StartUpTest, ShutdownFreesTheBoardAndTheSpritesAndStopsSdl)
     // The stop signals are let go, so that a start-up after it holds them again.
     EXPECT_FALSE(platform.stop_signals.holding);
     ASSERT_TRUE(start());
-    EXPECT_TRUE(platform.stop_signals.holding);
+    EXPECT_EQ(platform.stop_signals.holding, holding);
 }
 
 }  // namespace
