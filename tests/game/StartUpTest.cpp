@@ -32,6 +32,15 @@ TEST(DifficultyTest, ComesFromTheFirstArgumentNegativeGivesOneAboveEightGivesEig
         {{"8"}, 8},
         {{"+4"}, 4},
         {{" 6"}, 6},
+        {{"\t\n\v\f\r6"}, 6},  // the white space of isspace, tab to carriage return
+        {{"\x08"
+          "6"},
+         0},  // the characters beside them are none
+        {{"\x0e"
+          "6"},
+         0},
+        {{"05"}, 5},
+        {{"10"}, 8},
         {{"-0"}, 0},
         {{""}, 0},
         {{"99999999999"}, 8},
@@ -141,6 +150,11 @@ TEST_F(StartUpTest, SetsTheScreenTheStateAndTheFirstServe)
     EXPECT_EQ(game.computer_bat->get_y(), 110);
     EXPECT_NE(game.player_bat.get(), game.computer_bat.get());
     EXPECT_EQ(game.bat_half_height, 16);
+    // Each picture is one frame.
+    EXPECT_EQ(game.ball->get_frame_count(), 1u);
+    EXPECT_EQ(game.ball->get_width(), 8);
+    EXPECT_EQ(game.player_bat->get_width(), 6);
+    EXPECT_EQ(game.computer_bat->get_width(), 6);
 }
 
 TEST_F(StartUpTest, TheBallFliesOnItsTwentyMillisecondTimer)
