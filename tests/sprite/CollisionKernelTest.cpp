@@ -268,6 +268,17 @@ TEST_P(CollisionScanTest, FindsOneSpotOpaqueInBothWhereverItLies)
                     EXPECT_FALSE(scan(s, mine, theirs)) << "opaque at different spots";
                     mine.set(0, 0, k.theirs == k.mine ? k.mine ^ 1 : k.theirs);
                     EXPECT_TRUE(scan(s, mine, theirs)) << "the first column of the first row";
+                    // Inside a row, where the word and vector steps read it.
+                    Area my_middle(bytes(), columns, 3, offset, pitch, k.mine);
+                    Area their_middle(bytes(), columns, 3, offset + 2, pitch, k.theirs);
+                    my_middle.set(columns / 2, 1, k.mine ^ top_bit(bytes()));
+                    their_middle.set(columns / 2, 1, k.theirs ^ 1);
+                    EXPECT_TRUE(scan(s, my_middle, their_middle)) << "the middle of the middle row";
+                    if (columns > 1) {
+                        their_middle.set(columns / 2, 1, k.theirs);
+                        their_middle.set(columns / 2 - 1, 1, k.theirs ^ 1);
+                        EXPECT_FALSE(scan(s, my_middle, their_middle)) << "a column apart";
+                    }
                 }
             }
         }
