@@ -30,6 +30,7 @@ TEST(DifficultyTest, ComesFromTheFirstArgumentNegativeGivesOneAboveEightGivesEig
         {{"7x"}, 7},
         {{"3", "9"}, 3},
         {{"8"}, 8},
+        {{"9"}, 8},
         {{"+4"}, 4},
         {{" 6"}, 6},
         {{"\t\n\v\f\r6"}, 6},  // the white space of isspace, tab to carriage return
