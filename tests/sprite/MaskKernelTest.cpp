@@ -128,6 +128,7 @@ TEST(MaskScanTest, OverlapsThatMatter)
         {"past their right edge", 0, 0, {0, 0, 1, 0, wide, 1}, false},
         {"past my bottom edge", 0, 0, {0, 1, 0, 0, 1, 3}, false},
         {"an edge near 2^32 that would wrap", 0, 0, {0, 0, 0xFFFFFFFFu, 0, 2, 1}, false},
+        {"their next word's bit, in line at a shift of 0", word + 3, 0, {0, 0, 0, 0, 8, 1}, false},
     };
     Bits mine(wide, 3);
     std::fill(mine.pixels.begin(), mine.pixels.end(), 1);

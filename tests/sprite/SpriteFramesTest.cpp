@@ -395,6 +395,7 @@ TEST_F(SpriteFramesTest, WithoutAVideoModeASpriteHasNoSheetAndStillWorks)
         EXPECT_EQ(sprite.subset_last(), 0u);
         sprite.set_currentFrame(1);  // beyond the one frame: clamped
         EXPECT_EQ(sprite.get_currentFrame(), 0u);
+        EXPECT_EQ(sprite.get_pixel_32(0, 0), 0u) << "no frame: the key, 0 without a video mode";
         sprite.set_transparent_colour(0, 0, 0);
         sprite.update_everything();
         EXPECT_FALSE(sprite.pp_collision(&sprite));
