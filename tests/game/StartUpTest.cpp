@@ -174,8 +174,12 @@ TEST_F(StartUpTest, TheBallFliesOnItsTwentyMillisecondTimer)
     EXPECT_FLOAT_EQ(game.ball->x, 13.6f);
 }
 
+// Black, in the game's pictures, is see-through.
 TEST_F(StartUpTest, AFrameDrawsTheBoardThenTheSprites)
 {
+    fixtures::write_bmp(folder + "/bat.bmp", 6, 32, [](int x, int y) {
+        return x == 0 && y == 0 ? fixtures::Rgb{0, 0, 0} : bat_colour;
+    });
     ASSERT_TRUE(start());
     fixtures::clear(game.screen, fixtures::Rgb{0, 0, 0});
     frames(1);
@@ -183,6 +187,7 @@ TEST_F(StartUpTest, AFrameDrawsTheBoardThenTheSprites)
     EXPECT_EQ(pixel_at(game.screen, 5, 5), fixtures::displayed(ball_colour));
     EXPECT_EQ(pixel_at(game.screen, 281, 120), fixtures::displayed(bat_colour));
     EXPECT_EQ(pixel_at(game.screen, 41, 120), fixtures::displayed(bat_colour));
+    EXPECT_EQ(pixel_at(game.screen, 280, 110), fixtures::displayed(board_colour));
 }
 
 TEST_F(StartUpTest, AMissingOrBrokenPictureEndsStartUpWithOneLineNamingIt)
