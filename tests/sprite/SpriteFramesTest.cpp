@@ -262,7 +262,7 @@ TEST_F(SpriteFramesTest, TheColourKeyLeavesTransparentPixelsUndrawn)
 {
     const std::string path = folder + "/dot.bmp";
     fixtures::write_bmp(path, 3, 1, [](int x, int) {
-        return x == 1 ? Rgb{200, 10, 20} : Rgb{0, 0, 0};
+        return x == 1 ? Rgb{201, 11, 21} : Rgb{0, 0, 0};
     });
     SpriteProbe sprite(path.c_str(), 1);
     fixtures::clear(screen, grey);
@@ -274,15 +274,28 @@ TEST_F(SpriteFramesTest, TheColourKeyLeavesTransparentPixelsUndrawn)
     fixtures::clear(screen, grey);
     sprite.draw();
     EXPECT_EQ(pixel_at(screen, 0, 0), grey);
-    EXPECT_EQ(pixel_at(screen, 1, 0), (Rgb{200, 10, 20}));
+    EXPECT_EQ(pixel_at(screen, 1, 0), (Rgb{201, 11, 21}));
     EXPECT_EQ(pixel_at(screen, 2, 0), grey);
 
     // A new key replaces the old one.
-    sprite.set_transparent_colour(200, 10, 20);
+    sprite.set_transparent_colour(201, 11, 21);
     fixtures::clear(screen, grey);
     sprite.draw();
     EXPECT_EQ(pixel_at(screen, 0, 0), black);
     EXPECT_EQ(pixel_at(screen, 1, 0), grey);
+
+    // The key holds for every frame, not the one shown alone.
+    const std::string pair = folder + "/dots.bmp";
+    fixtures::write_bmp(pair, 6, 1, [](int x, int) {
+        return x % 3 == 1 ? Rgb{201, 11, 21} : Rgb{0, 0, 0};
+    });
+    SpriteProbe frames(pair.c_str(), 2);
+    frames.set_transparent_colour(0, 0, 0);
+    frames.set_currentFrame(1);
+    fixtures::clear(screen, grey);
+    frames.draw();
+    EXPECT_EQ(pixel_at(screen, 0, 0), grey);
+    EXPECT_EQ(pixel_at(screen, 1, 0), (Rgb{201, 11, 21}));
 }
 
 TEST_F(SpriteFramesTest, InvisibleSpritesAreNotDrawnAndToggleFlips)
