@@ -475,7 +475,7 @@ def main():
         sample = sorted(every, key=rank)[: options.count]
         sample.sort(key=lambda m: (m.path, m.start, m.after))
     described = "every mutant" if len(sample) == len(every) else f"{len(sample)} of {len(every)} mutants, seed {options.seed}"
-    print(f"mutate: {described} of {len(sources)} sources")
+    print(f"mutate: {described}, from {len(sources)} sources")
     if options.list:
         for mutant in sample:
             print(mutant.where())
