@@ -441,6 +441,8 @@ def main():
     parser.add_argument("--cores", type=int, default=os.cpu_count() or 1, help=argparse.SUPPRESS)
     parser.add_argument("paths", nargs="*", help="only the mutants of these sources (game/Rules.cpp, sprite/, ...)")
     options = parser.parse_args()
+    # Output read by a pipe that closes early (| head) ends the run quietly.
+    signal.signal(signal.SIGPIPE, signal.SIG_DFL)
 
     root = options.root
     folder = os.path.realpath(options.folder or os.path.join(root, "build", "mutate"))
