@@ -11,7 +11,8 @@
 //                 a frame.
 //   mask / floor  mask_collision against a plain loop that ANDs the words of
 //                 two masks packed from the same pixels, each word read once
-//                 and each row tested, for every relative bit shift of the
+//                 and each row tested, unrolled (the compiler knows the count
+//                 of words a row), for every relative bit shift of the
 //                 two masks (their frame placed that many columns left of
 //                 mine); and against the same loop in one pass over the whole
 //                 area with one test, the least any scan can do.
@@ -420,8 +421,9 @@ std::pair<Pair, Pair> mask_against_floors(Frames& f, int shift, int batches)
 {
     BenchSprite& mine = *f.mine;
     BenchSprite& theirs = f.theirs_at(shift);
-    const std::size_t words =
-        (frame_size + sizeof(std::uintptr_t) * 8 - 1) / (sizeof(std::uintptr_t) * 8);
+    constexpr std::size_t words = mask_floor_words;
+    static_assert(words * sizeof(std::uintptr_t) * 8 == frame_size,
+                  "the floor's rows are a frame's");
     const Uint32 key = SDL_MapRGB(mine.frame()->format, 0, 0, 0);
     const std::vector<std::uintptr_t> my_bits =
         packed_bits(mine.frame(), key, 0, frame_size, words);
@@ -434,11 +436,11 @@ std::pair<Pair, Pair> mask_against_floors(Frames& f, int shift, int batches)
     const auto test = [&mine, &theirs] { return mine.mask_collision(&theirs); };
     const auto rows = static_cast<std::size_t>(frame_size);
     return {fastest_pair(
-                test, [&] { return mask_floor(my_bits.data(), their_bits.data(), words, rows); },
+                test, [&] { return mask_floor<words>(my_bits.data(), their_bits.data(), rows); },
                 batches),
             fastest_pair(
                 test,
-                [&] { return mask_floor_one_pass(my_bits.data(), their_bits.data(), words, rows); },
+                [&] { return mask_floor_one_pass<words>(my_bits.data(), their_bits.data(), rows); },
                 batches)};
 }
 

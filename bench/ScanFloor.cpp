@@ -16,8 +16,8 @@ bool memcmp_floor(const Uint8* mine, const Uint8* theirs, std::size_t pitch, std
     return false;
 }
 
-bool mask_floor(const std::uintptr_t* mine, const std::uintptr_t* theirs, std::size_t words,
-                std::size_t rows)
+template <std::size_t words>
+bool mask_floor(const std::uintptr_t* mine, const std::uintptr_t* theirs, std::size_t rows)
 {
     for (std::size_t row = 0; row < rows; ++row) {
         std::uintptr_t hits = 0;
@@ -33,8 +33,8 @@ bool mask_floor(const std::uintptr_t* mine, const std::uintptr_t* theirs, std::s
     return false;
 }
 
-bool mask_floor_one_pass(const std::uintptr_t* mine, const std::uintptr_t* theirs,
-                         std::size_t words, std::size_t rows)
+template <std::size_t words>
+bool mask_floor_one_pass(const std::uintptr_t* mine, const std::uintptr_t* theirs, std::size_t rows)
 {
     std::uintptr_t hits = 0;
     for (std::size_t word = 0; word < words * rows; ++word) {
@@ -42,3 +42,8 @@ bool mask_floor_one_pass(const std::uintptr_t* mine, const std::uintptr_t* their
     }
     return hits != 0;
 }
+
+template bool mask_floor<mask_floor_words>(const std::uintptr_t*, const std::uintptr_t*,
+                                           std::size_t);
+template bool mask_floor_one_pass<mask_floor_words>(const std::uintptr_t*, const std::uintptr_t*,
+                                                    std::size_t);

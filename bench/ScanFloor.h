@@ -17,15 +17,21 @@
 bool memcmp_floor(const Uint8* mine, const Uint8* theirs, std::size_t pitch, std::size_t row_bytes,
                   std::size_t rows);
 
+// The words of a row of the benchmark's masks: 256 columns.
+constexpr std::size_t mask_floor_words = 256 / (sizeof(std::uintptr_t) * 8);
+
 // Whether two bit masks of `rows` rows of `words` machine words, row after
 // row with no padding, have a bit set in both: each word of each read once,
-// a row at a time, stopping after the row that holds the first hit.
-bool mask_floor(const std::uintptr_t* mine, const std::uintptr_t* theirs, std::size_t words,
-                std::size_t rows);
+// a row at a time, stopping after the row that holds the first hit. The
+// count of words is the compiler's to see, so that it unrolls the row (the
+// best any scan of those words can do); built for mask_floor_words alone.
+template <std::size_t words>
+bool mask_floor(const std::uintptr_t* mine, const std::uintptr_t* theirs, std::size_t rows);
 
 // The same in one run over the whole area with one test at its end: the
 // least that any scan of the two masks can read and test.
+template <std::size_t words>
 bool mask_floor_one_pass(const std::uintptr_t* mine, const std::uintptr_t* theirs,
-                         std::size_t words, std::size_t rows);
+                         std::size_t rows);
 
 #endif

@@ -450,4 +450,20 @@ Uint64 meeting_count(const BitMask& mine, const BitMask& theirs, const Overlap& 
     return count_masks(*found);
 }
 
+bool masks_meet_words(const BitMask& mine, const BitMask& theirs, const Overlap& overlap)
+{
+    const std::optional<MaskRows> rows = mask_rows(mine, theirs, overlap);
+    return rows && (rows->shift == 0 ? scan_words<true>(*rows) : scan_words<false>(*rows));
+}
+
+bool masks_meet_vectors_16(const BitMask& mine, const BitMask& theirs, const Overlap& overlap)
+{
+#if KZ_HAVE_MASK_VECTORS
+    const std::optional<MaskRows> rows = mask_rows(mine, theirs, overlap);
+    return rows && scan_vectors_or_words<16 / sizeof(MaskWord)>(*rows);
+#else
+    return masks_meet_words(mine, theirs, overlap);
+#endif
+}
+
 }  // namespace kz

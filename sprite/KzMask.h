@@ -73,6 +73,15 @@ bool first_meeting(const BitMask& mine, const BitMask& theirs, const Overlap& ov
 // masks_meet answers false), a machine word at a time.
 Uint64 meeting_count(const BitMask& mine, const BitMask& theirs, const Overlap& overlap);
 
+// The same answer from one form of the scan, whatever the processor would
+// choose, so that one machine's tests check every form: masks_meet_words a
+// word at a time in integer registers (the form of ARMv5), and
+// masks_meet_vectors_16 two 64-bit words at a time in vector registers (the
+// form of x86-64 without AVX2, and of AArch64), the words' form where the
+// build has no vector registers.
+bool masks_meet_words(const BitMask& mine, const BitMask& theirs, const Overlap& overlap);
+bool masks_meet_vectors_16(const BitMask& mine, const BitMask& theirs, const Overlap& overlap);
+
 }  // namespace kz
 
 #endif

@@ -474,6 +474,13 @@ public:
     /// Locks each current frame once and stops at the first hit; boxes that
     /// only touch share no pixel and answer false. Answers false, with both
     /// frames left as they were, when a frame cannot be locked or is missing.
+    ///
+    /// Allocates on a frame that has been drawn: SDL 1.2 keeps a keyed frame
+    /// run-length encoded from its first blit on, and each lock decodes it
+    /// into a new buffer and each unlock encodes it again: 4 malloc, 2
+    /// realloc and 4 free a call on the classic SDL 1.2.15 (none on
+    /// sdl12-compat 1.2.60), all returned before it ends. On frames never
+    /// drawn it allocates nothing; mask_collision() never does.
     bool pp_collision(KzSprite* other);
     /// @brief pp_collision()'s answer, by the same boxes, positions and
     /// visibility rules, read from the frames' collision masks: no lock, no

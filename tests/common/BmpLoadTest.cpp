@@ -1,6 +1,7 @@
 // The BMP loader: its header checks, the formats it converts and those it refuses.
 #include "KzBmp.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -71,10 +72,22 @@ protected:
     SDL_Surface* screen = nullptr;
 };
 
+// The descriptors this process holds open.
+int open_descriptors()
+{
+    int count = 0;
+    for (int descriptor = 0; descriptor < 1024; ++descriptor) {
+        count += fcntl(descriptor, F_GETFD) != -1 ? 1 : 0;
+    }
+    return count;
+}
+
+// Each loads, and leaves no file open behind it.
 TEST_P(BmpLoad, WellFormedFilesOfEveryBitCountLoadInTheDisplayFormat)
 {
     ASSERT_NE(screen, nullptr);
     const std::string folder = fixtures::temporary_folder();
+    const int descriptors = open_descriptors();
     for (Uint16 bit_count : {1, 4, 8, 16, 24, 32}) {
         const std::string path = folder + "/" + std::to_string(bit_count) + ".bmp";
         write_file(path, bmp_file(bit_count));
@@ -84,6 +97,7 @@ TEST_P(BmpLoad, WellFormedFilesOfEveryBitCountLoadInTheDisplayFormat)
         EXPECT_EQ(picture->w, 2);
         SDL_FreeSurface(picture);
         std::remove(path.c_str());
+        EXPECT_EQ(open_descriptors(), descriptors) << bit_count << " bits";
     }
 }
 
@@ -99,6 +113,12 @@ TEST_P(BmpLoad, MalformedBitCountsAreRefusedWithAReason)
         SDL_ClearError();
         EXPECT_EQ(kz::load_display_bmp(path.c_str()), nullptr) << name;
         EXPECT_STRNE(SDL_GetError(), "") << name;
+        // None of these surfaces has a palette, and where the loader's own
+        // check refuses it (SDL 1.2.15), its reason says so.
+        const std::string reason = SDL_GetError();
+        if (reason.rfind("unsupported BMP pixel format", 0) == 0) {
+            EXPECT_NE(reason.find(", no palette)"), std::string::npos) << name << ": " << reason;
+        }
     }
 }
 
@@ -114,6 +134,17 @@ TEST_P(BmpLoad, APictureOfNegativeHeightIsRefusedWithAReason)
     SDL_ClearError();
     EXPECT_EQ(kz::load_display_bmp(path.c_str()), nullptr);
     EXPECT_STRNE(SDL_GetError(), "");
+    // Only a negative size is refused: a side of 0 is a size.
+    const struct {
+        int w, h;
+        bool valid;
+    } sizes[] = {{0, 0, true}, {2, 0, true}, {0, 2, true}, {-1, 2, false}, {2, -1, false}};
+    for (const auto& size : sizes) {
+        SDL_Surface surface = {};
+        surface.w = size.w;
+        surface.h = size.h;
+        EXPECT_EQ(kz::has_valid_size(surface), size.valid) << size.w << " x " << size.h;
+    }
 }
 
 // Headers that the fuzzers found: 8192 x 524288 pixels in 62 bytes, which
@@ -159,13 +190,21 @@ TEST_P(BmpLoad, AFifoOrASocketIsRefusedWithoutWaiting)
 }
 
 // A header of 62 bytes that claims 8192 x 524288 pixels: sdl12-compat
-// would build and convert a picture of gigabytes from it.
+// would build and convert a picture of gigabytes from it. And a file one
+// byte short of the pixels its header gives, measured as the file it is.
 TEST_P(BmpLoad, AHeaderClaimingMorePixelsThanTheFileHoldsIsRefusedBeforeLoading)
 {
     ASSERT_NE(screen, nullptr);
     const std::string path = fixtures::test_data_file("oversize-8192x524288-1bpp.bmp");
     EXPECT_EQ(kz::load_display_bmp(path.c_str()), nullptr);
     EXPECT_STREQ(SDL_GetError(), "picture too large (more than 67108864 pixels)");
+    const std::string short_path = fixtures::temporary_folder() + "/short.bmp";
+    std::vector<Uint8> bytes = bmp_file(24);
+    bytes.pop_back();
+    write_file(short_path, bytes);
+    EXPECT_EQ(kz::load_display_bmp(short_path.c_str()), nullptr);
+    EXPECT_STREQ(SDL_GetError(), "file too short for the pixels its header gives");
+    std::remove(short_path.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, BmpLoad, ::testing::Values(8, 16, 32));
@@ -182,20 +221,42 @@ std::vector<Uint8> with_header(std::vector<Uint8> bytes, Uint32 width, Uint32 he
     return bytes;
 }
 
+// The `count` bytes at `at` of a file replaced by `value`, little-endian.
+std::vector<Uint8> with_field(std::vector<Uint8> bytes, std::size_t at, Uint32 value, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<Uint8>(value >> (8 * i));
+    }
+    return bytes;
+}
+
+// A well-formed BMP of 2 x 2 pixels at 24 bits behind the old OS/2 header of
+// 12 bytes, whose width, height and bit count are 16-bit fields.
+std::vector<Uint8> os2_file()
+{
+    std::vector<Uint8> bytes = {'B', 'M', 42, 0, 0, 0, 0, 0, 0, 0, 26, 0,  0,
+                                0,   12,  0,  0, 0, 2, 0, 2, 0, 1, 0,  24, 0};
+    bytes.resize(26 + 2 * 8, 0xFF);
+    return bytes;
+}
+
 TEST(BmpHeader, PicturesTooLargeOrLongerThanTheirFileAreFaults)
 {
     const Uint32 top_down = 0xFFFFFFFEu;  // -2: two rows stored top down
     struct Case {
         const char* name;
         std::vector<Uint8> bytes;
-        std::size_t file_size;  // 0: the bytes' own size
+        std::size_t file_size;  // 0: the bytes' own size; else less than it, or more
         bool fault;
+        std::size_t length = 0;  // of the header read; 0: the bytes', up to 54
     };
     const std::vector<Uint8> file = bmp_file(24);
+    const std::size_t short_by_one = file.size() - 1;
+    const std::vector<Uint8> os2 = os2_file();
     const Case cases[] = {
         {"well formed", file, 0, false},
         {"top down", with_header(file, 2, top_down, 0), 0, false},
-        {"one byte short", file, file.size() - 1, true},
+        {"one byte short", file, short_by_one, true},
         {"longer than its pixels", file, file.size() + 100, false},
         {"8192 x 8192 run-length encoded", with_header(file, 8192, 8192, 1), 0, false},
         {"8192 x 8193 run-length encoded", with_header(file, 8192, 8193, 1), 0, true},
@@ -203,13 +264,54 @@ TEST(BmpHeader, PicturesTooLargeOrLongerThanTheirFileAreFaults)
         {"65536 x 65536", with_header(file, 65536, 65536, 0), 0, true},
         {"not a BMP", std::vector<Uint8>(54, 'x'), 0, false},
         {"too short to tell", std::vector<Uint8>(file.begin(), file.begin() + 20), 0, false},
+        // The magic bytes: both must be there.
+        {"'B' without 'M', one byte short", with_field(file, 1, 'x', 1), short_by_one, false},
+        {"'M' without 'B', one byte short", with_field(file, 0, 'x', 1), short_by_one, false},
+        // The old OS/2 header, whose 16-bit fields lie side by side.
+        {"OS/2 header", os2, 0, false},
+        {"OS/2 header, one byte short", os2, os2.size() - 1, true},
+        {"OS/2 header, 3 x 2 in a file of 2 x 2", with_field(os2, 18, 3, 2), 0, true},
+        {"OS/2 header, 2 x 3 in a file of 2 x 2", with_field(os2, 20, 3, 2), 0, true},
+        {"OS/2 header, 16 bits (fewer bytes), one byte short", with_field(os2, 24, 16, 2),
+         os2.size() - 1, false},
+        {"OS/2 header, bit count 0x0118, one byte short", with_field(os2, 24, 0x0118, 2),
+         os2.size() - 1, false},
+        {"OS/2 header read to 25 bytes", os2, 30, false, 25},
+        {"OS/2 header read to 26 bytes", os2, 30, true, 26},
+        // The header's size: 12 (OS/2), at least 40, or one the check leaves to SDL.
+        {"a 39-byte header, one byte short", with_field(file, 14, 39, 4), short_by_one, false},
+        {"a 124-byte header, one byte short", with_field(file, 14, 124, 4), short_by_one, true},
+        {"a header size of 2^24 + 12, one byte short", with_field(file, 14, 0x100000C, 4),
+         short_by_one, true},
+        {"a header read to 33 bytes, one byte short", file, short_by_one, false, 33},
+        {"a header read to 34 bytes, one byte short", file, short_by_one, true, 34},
+        {"pixels 2^24 bytes into a file of 70", with_field(file, 10, 0x1000036, 4), 0, true},
+        {"a width of 2^24 + 2", with_header(file, 0x1000002, 2, 0), 0, true},
+        {"a height of 2^24 + 2", with_header(file, 2, 0x1000002, 0), 0, true},
+        // The bit counts whose rows the check knows, and the compressions.
+        {"1 bit, one byte short", bmp_file(1), bmp_file(1).size() - 1, true},
+        {"4 bits, one byte short", bmp_file(4), bmp_file(4).size() - 1, true},
+        {"8 bits, one byte short", bmp_file(8), bmp_file(8).size() - 1, true},
+        {"16 bits, one byte short", bmp_file(16), bmp_file(16).size() - 1, true},
+        {"32 bits, one byte short", bmp_file(32), bmp_file(32).size() - 1, true},
+        {"0 bits, one byte short", with_field(file, 28, 0, 2), short_by_one, false},
+        {"2 bits, one byte short", with_field(file, 28, 2, 2), short_by_one, false},
+        {"bit count 0x0118, one byte short", with_field(file, 28, 0x0118, 2), short_by_one, false},
+        {"33 x 2 at 1 bit in a file of 2 x 2", with_header(bmp_file(1), 33, 2, 0), 0, true},
+        {"colour masks (compression 3), one byte short", with_field(file, 30, 3, 4), short_by_one,
+         true},
+        {"compression 2, one byte short", with_field(file, 30, 2, 4), short_by_one, false},
+        {"compression 4, one byte short", with_field(file, 30, 4, 4), short_by_one, false},
+        {"compression 2^24, one byte short", with_field(file, 30, 0x1000000, 4), short_by_one,
+         false},
+        {"compression 2^8 + 3, one byte short", with_field(file, 30, 0x103, 4), short_by_one,
+         false},
     };
     for (const Case& c : cases) {
         const std::size_t size = c.file_size != 0 ? c.file_size : c.bytes.size();
-        EXPECT_EQ(kz::bmp_header_fault(c.bytes.data(), std::min<std::size_t>(c.bytes.size(), 54),
-                                       size) != nullptr,
-                  c.fault)
-            << c.name;
+        const std::size_t length =
+            c.length != 0 ? c.length : std::min<std::size_t>(c.bytes.size(), 54);
+        EXPECT_EQ(kz::bmp_header_fault(c.bytes.data(), length, size) != nullptr, c.fault) << c.name;
     }
 }
 
@@ -218,17 +320,18 @@ TEST(BmpFormat, OnlyConsistentFormatsAreConvertible)
     SDL_Color grey = {128, 128, 128, 0};
     SDL_Palette palette = {1, &grey};
     SDL_Palette empty = {0, nullptr};
+    SDL_Palette no_colours = {0, &grey};
     struct Case {
         Uint8 bits, bytes;
         SDL_Palette* palette;
         bool convertible;
     };
     const Case cases[] = {
-        {8, 1, &palette, true},  {8, 1, nullptr, false},  {8, 1, &empty, false},
-        {4, 1, &palette, false}, {4, 1, nullptr, false},  {15, 2, nullptr, true},
-        {16, 2, nullptr, true},  {16, 1, nullptr, false}, {12, 2, nullptr, false},
-        {24, 3, nullptr, true},  {32, 4, nullptr, true},  {1, 33, nullptr, false},
-        {32, 3, nullptr, false},
+        {8, 1, &palette, true},  {8, 1, nullptr, false},     {8, 1, &empty, false},
+        {4, 1, &palette, false}, {4, 1, nullptr, false},     {15, 2, nullptr, true},
+        {16, 2, nullptr, true},  {16, 1, nullptr, false},    {12, 2, nullptr, false},
+        {24, 3, nullptr, true},  {32, 4, nullptr, true},     {1, 33, nullptr, false},
+        {32, 3, nullptr, false}, {8, 1, &no_colours, false},
     };
     for (const Case& c : cases) {
         SDL_PixelFormat format = {};

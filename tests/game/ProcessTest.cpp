@@ -1,6 +1,7 @@
 // The real tovo, started as a player starts it, on SDL's dummy drivers: how
 // it ends when a signal asks it to, and what it says and returns when it
 // cannot start. It runs on the SDL 1.2 library that the test itself was given.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -122,6 +123,23 @@ public:
         char target[4096];
         const ssize_t length = readlink(link.c_str(), target, sizeof target);
         return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string();
+    }
+
+    // The access mode (O_RDONLY, O_WRONLY or O_RDWR) of the game's open
+    // descriptor `number`, from /proc; -1 when it is not open.
+    int descriptor_access(int number) const
+    {
+        std::ifstream info("/proc/" + std::to_string(child.id()) + "/fdinfo/" +
+                           std::to_string(number));
+        std::string field;
+        while (info >> field) {
+            if (field == "flags:") {
+                std::string octal;
+                info >> octal;
+                return static_cast<int>(std::stol(octal, nullptr, 8)) & O_ACCMODE;
+            }
+        }
+        return -1;
     }
 
     // What the game wrote on stderr.
@@ -527,8 +545,9 @@ TEST(GameProcess, AFileThatIsNotARegularFileGivesOneLineAndStatusOne)
 }
 
 // Started with descriptors 0, 1 and 2 closed, the game holds /dev/null on
-// each before it opens anything, so that no file, device or X connection
-// that it opens takes their numbers; it plays and quits as usual.
+// each, for reading and writing, before it opens anything, so that no file,
+// device or X connection that it opens takes their numbers; it plays and
+// quits as usual.
 TEST(GameProcess, ClosedStandardStreamsAreOpenedOnDevNull)
 {
     GameRun game(folder_with_the_games_files(), {}, true);
@@ -536,6 +555,7 @@ TEST(GameProcess, ClosedStandardStreamsAreOpenedOnDevNull)
     ASSERT_TRUE(game.wait_until_it_holds(SIGTERM, start_timeout));
     for (int number : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
         EXPECT_EQ(game.descriptor_target(number), "/dev/null") << "descriptor " << number;
+        EXPECT_EQ(game.descriptor_access(number), O_RDWR) << "descriptor " << number;
     }
     game.send(SIGTERM);
     const std::optional<int> status = game.wait_for_exit(exit_timeout);

@@ -174,6 +174,14 @@ TEST_F(RulesTest, TheServedBallMovesInTheFrameOfThePoint)
     // The ball's timer was off for the 2 s pause, so it moves at once.
     EXPECT_FLOAT_EQ(game.ball->x, 9.3f);
     EXPECT_FLOAT_EQ(game.ball->y, static_cast<float>(serve_heights_of_a_run[0]) + 2.8f);
+    // From then on a step once more than 20 ms have passed since the last;
+    // the frame's sleep took 5 of them.
+    test_clock::advance(15);
+    game.ball->auto_move();
+    EXPECT_FLOAT_EQ(game.ball->x, 9.3f);
+    test_clock::advance(1);
+    game.ball->auto_move();
+    EXPECT_FLOAT_EQ(game.ball->x, 13.6f);
 }
 
 }  // namespace
@@ -188,6 +196,12 @@ TEST_F(ScoresTest, BothScoresArePrintedOverTheirHalves)
     frames(1);
     EXPECT_EQ(glyph_shown_at(80), displayed(glyph_colour('0')));
     EXPECT_EQ(glyph_shown_at(240), displayed(glyph_colour('0')));
+    // Both are printed 5 rows from the top: the cells' black border, the
+    // font's key, lets row 5 show the board, and row 6 is the glyph's first.
+    for (int x : {80, 240}) {
+        EXPECT_EQ(fixtures::pixel_at(game.screen, x + 5, 5), displayed(board_colour)) << x;
+        EXPECT_EQ(fixtures::pixel_at(game.screen, x + 5, 6), displayed(glyph_colour('0'))) << x;
+    }
     game.computer_score = 12;
     game.player_score = -4;
     frames(1);

@@ -30,8 +30,18 @@ TEST(DifficultyTest, ComesFromTheFirstArgumentNegativeGivesOneAboveEightGivesEig
         {{"7x"}, 7},
         {{"3", "9"}, 3},
         {{"8"}, 8},
+        {{"9"}, 8},
         {{"+4"}, 4},
         {{" 6"}, 6},
+        {{"\t\n\v\f\r6"}, 6},  // the white space of isspace, tab to carriage return
+        {{"\x08"
+          "6"},
+         0},  // the characters beside them are none
+        {{"\x0e"
+          "6"},
+         0},
+        {{"05"}, 5},
+        {{"10"}, 8},
         {{"-0"}, 0},
         {{""}, 0},
         {{"99999999999"}, 8},
@@ -141,6 +151,11 @@ TEST_F(StartUpTest, SetsTheScreenTheStateAndTheFirstServe)
     EXPECT_EQ(game.computer_bat->get_y(), 110);
     EXPECT_NE(game.player_bat.get(), game.computer_bat.get());
     EXPECT_EQ(game.bat_half_height, 16);
+    // Each picture is one frame.
+    EXPECT_EQ(game.ball->get_frame_count(), 1u);
+    EXPECT_EQ(game.ball->get_width(), 8);
+    EXPECT_EQ(game.player_bat->get_width(), 6);
+    EXPECT_EQ(game.computer_bat->get_width(), 6);
 }
 
 TEST_F(StartUpTest, TheBallFliesOnItsTwentyMillisecondTimer)
@@ -159,8 +174,12 @@ TEST_F(StartUpTest, TheBallFliesOnItsTwentyMillisecondTimer)
     EXPECT_FLOAT_EQ(game.ball->x, 13.6f);
 }
 
+// Black, in the game's pictures, is see-through.
 TEST_F(StartUpTest, AFrameDrawsTheBoardThenTheSprites)
 {
+    fixtures::write_bmp(folder + "/bat.bmp", 6, 32, [](int x, int y) {
+        return x == 0 && y == 0 ? fixtures::Rgb{0, 0, 0} : bat_colour;
+    });
     ASSERT_TRUE(start());
     fixtures::clear(game.screen, fixtures::Rgb{0, 0, 0});
     frames(1);
@@ -168,6 +187,7 @@ TEST_F(StartUpTest, AFrameDrawsTheBoardThenTheSprites)
     EXPECT_EQ(pixel_at(game.screen, 5, 5), fixtures::displayed(ball_colour));
     EXPECT_EQ(pixel_at(game.screen, 281, 120), fixtures::displayed(bat_colour));
     EXPECT_EQ(pixel_at(game.screen, 41, 120), fixtures::displayed(bat_colour));
+    EXPECT_EQ(pixel_at(game.screen, 280, 110), fixtures::displayed(board_colour));
 }
 
 TEST_F(StartUpTest, AMissingOrBrokenPictureEndsStartUpWithOneLineNamingIt)
@@ -280,11 +300,16 @@ TEST_F(StartUpTest, ARunThatCannotStartExitsWithStatusOne)
 TEST_F(StartUpTest, ShutdownFreesTheBoardAndTheSpritesAndStopsSdl)
 {
     ASSERT_TRUE(start());
+    const bool holding = platform.stop_signals.holding;  // false where there are no signals
     shut_down(game, platform);
     started = false;
     EXPECT_EQ(game.board, nullptr);
     EXPECT_EQ(game.ball, nullptr);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    // The stop signals are let go, so that a start-up after it holds them again.
+    EXPECT_FALSE(platform.stop_signals.holding);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(platform.stop_signals.holding, holding);
 }
 
 }  // namespace

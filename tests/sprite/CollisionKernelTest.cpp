@@ -213,10 +213,12 @@ protected:
     int bytes() const { return GetParam(); }
     Uint32 full() const { return bytes() == 4 ? 0xFFFFFFFFu : (Uint32(1) << (8 * bytes())) - 1; }
 
-    // Keys with their top bit set, with it clear, and a different key per side.
+    // Keys with their top bit set, with it clear, and a different key per
+    // side; 1 beside 0, which the scan kept for two keys of 0 must not take.
     std::vector<Keys> keys() const
     {
-        return {{0, 0}, {full(), full()}, {top_bit(bytes()), 1}, {0x5A5A5A5A & full(), 0}};
+        return {{0, 0}, {full(), full()}, {top_bit(bytes()), 1}, {0x5A5A5A5A & full(), 0}, {1, 0},
+                {0, 1}};
     }
 
     // The scans that apply to this pixel size.
@@ -266,6 +268,17 @@ TEST_P(CollisionScanTest, FindsOneSpotOpaqueInBothWhereverItLies)
                     EXPECT_FALSE(scan(s, mine, theirs)) << "opaque at different spots";
                     mine.set(0, 0, k.theirs == k.mine ? k.mine ^ 1 : k.theirs);
                     EXPECT_TRUE(scan(s, mine, theirs)) << "the first column of the first row";
+                    // Inside a row, where the word and vector steps read it.
+                    Area my_middle(bytes(), columns, 3, offset, pitch, k.mine);
+                    Area their_middle(bytes(), columns, 3, offset + 2, pitch, k.theirs);
+                    my_middle.set(columns / 2, 1, k.mine ^ top_bit(bytes()));
+                    their_middle.set(columns / 2, 1, k.theirs ^ 1);
+                    EXPECT_TRUE(scan(s, my_middle, their_middle)) << "the middle of the middle row";
+                    if (columns > 1) {
+                        their_middle.set(columns / 2, 1, k.theirs);
+                        their_middle.set(columns / 2 - 1, 1, k.theirs ^ 1);
+                        EXPECT_FALSE(scan(s, my_middle, their_middle)) << "a column apart";
+                    }
                 }
             }
         }

@@ -16,6 +16,16 @@ using kz::Overlap;
 
 const Uint32 word = kz::mask_word_bits;
 
+// Each form of the scan, whichever this processor would choose.
+const struct {
+    const char* name;
+    bool (*meet)(const BitMask&, const BitMask&, const Overlap&);
+} scans[] = {
+    {"masks_meet", kz::masks_meet},
+    {"masks_meet_words", kz::masks_meet_words},
+    {"masks_meet_vectors_16", kz::masks_meet_vectors_16},
+};
+
 // A picture of width x height one-byte pixels, row after row with `padding`
 // bytes after each row.
 struct Bits {
@@ -118,18 +128,23 @@ TEST(MaskScanTest, OverlapsThatMatter)
         {"past their right edge", 0, 0, {0, 0, 1, 0, wide, 1}, false},
         {"past my bottom edge", 0, 0, {0, 1, 0, 0, 1, 3}, false},
         {"an edge near 2^32 that would wrap", 0, 0, {0, 0, 0xFFFFFFFFu, 0, 2, 1}, false},
+        {"their next word's bit, in line at a shift of 0", word + 3, 0, {0, 0, 0, 0, 8, 1}, false},
     };
     Bits mine(wide, 3);
     std::fill(mine.pixels.begin(), mine.pixels.end(), 1);
-    for (const auto& c : cases) {
-        Bits theirs(wide, 3);
-        theirs.set(c.their_x, c.their_y);
-        EXPECT_EQ(kz::masks_meet(mine.mask(), theirs.mask(), c.overlap), c.meet) << c.name;
-        // The same overlap seen from the other side.
-        const Overlap swapped = {c.overlap.their_column, c.overlap.their_row, c.overlap.my_column,
-                                 c.overlap.my_row,       c.overlap.columns,   c.overlap.rows};
-        EXPECT_EQ(kz::masks_meet(theirs.mask(), mine.mask(), swapped), c.meet)
-            << c.name << ", swapped";
+    for (const auto& scan : scans) {
+        for (const auto& c : cases) {
+            Bits theirs(wide, 3);
+            theirs.set(c.their_x, c.their_y);
+            EXPECT_EQ(scan.meet(mine.mask(), theirs.mask(), c.overlap), c.meet)
+                << scan.name << ": " << c.name;
+            // The same overlap seen from the other side.
+            const Overlap swapped = {c.overlap.their_column, c.overlap.their_row,
+                                     c.overlap.my_column,    c.overlap.my_row,
+                                     c.overlap.columns,      c.overlap.rows};
+            EXPECT_EQ(scan.meet(theirs.mask(), mine.mask(), swapped), c.meet)
+                << scan.name << ": " << c.name << ", swapped";
+        }
     }
 }
 
@@ -183,11 +198,15 @@ TEST(MaskScanTest, AgreesWithThePlainRuleOnRandomPictures)
                            columns,
                            rows};
         const bool expected = reference(mine, theirs, o);
-        ASSERT_EQ(kz::masks_meet(mine.mask(), theirs.mask(), o), expected)
-            << "pair " << pair << ": " << mine.width << "x" << mine.height << " from ("
-            << o.my_column << ", " << o.my_row << "), " << theirs.width << "x" << theirs.height
-            << " from (" << o.their_column << ", " << o.their_row << "), " << columns << "x"
-            << rows;
+        const BitMask my_mask = mine.mask();
+        const BitMask their_mask = theirs.mask();
+        for (const auto& scan : scans) {
+            ASSERT_EQ(scan.meet(my_mask, their_mask, o), expected)
+                << scan.name << ", pair " << pair << ": " << mine.width << "x" << mine.height
+                << " from (" << o.my_column << ", " << o.my_row << "), " << theirs.width << "x"
+                << theirs.height << " from (" << o.their_column << ", " << o.their_row << "), "
+                << columns << "x" << rows;
+        }
         ++(expected ? hits : misses);
     }
     // Both answers come up often enough to mean something.

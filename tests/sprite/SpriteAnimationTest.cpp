@@ -61,6 +61,8 @@ TEST_F(SpriteAnimationTest, TheSubsetIsClampedAndShowsItsFirstFrame)
         {12, 20, {9, 9}},
         {2, 50, {2, 3, 4, 5, 6, 7, 8, 9, 2}},
         {0, 9, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0}},
+        {6, 10, {6, 7, 8, 9, 6}},  // the last frame given as the frame count
+        {10, 10, {9, 9}},
     };
     SpriteProbe sprite(strip(10).c_str(), 10);
     for (const auto& c : cases) {
@@ -69,6 +71,9 @@ TEST_F(SpriteAnimationTest, TheSubsetIsClampedAndShowsItsFirstFrame)
         const Frames stepped = steps(sprite, static_cast<int>(c.shown.size()) - 1);
         shown.insert(shown.end(), stepped.begin(), stepped.end());
         EXPECT_EQ(shown, c.shown) << c.first << ".." << c.last;
+        // The subset itself lies within the frames, its first before its last.
+        EXPECT_LE(sprite.subset_first(), sprite.subset_last()) << c.first << ".." << c.last;
+        EXPECT_LT(sprite.subset_last(), 10u) << c.first << ".." << c.last;
     }
     // A subset is not pushed: a counted sequence returns to the mode of the
     // construction, all ten frames from frame 0.

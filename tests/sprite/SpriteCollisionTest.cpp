@@ -698,6 +698,13 @@ TEST_P(SpriteCollisionTest, MaskCollisionTestsTheFrameShown)
     mine->choose_frame(0);  // the number changes, the frame shown does not
     EXPECT_EQ(mine->mask_collision(theirs.get()), mine->pp_collision(theirs.get()));
     EXPECT_FALSE(mine->mask_collision(theirs.get()));
+    // The same with the shown frame the later one: its mask is found.
+    const auto second_opaque = [](int frame, int, int) { return frame == 1 ? white : black; };
+    Sprite later = make(4, 4, 0, 0, second_opaque, 2);
+    later->set_currentFrame(1);
+    later->choose_frame(0);
+    EXPECT_EQ(later->mask_collision(theirs.get()), later->pp_collision(theirs.get()));
+    EXPECT_TRUE(later->mask_collision(theirs.get()));
 }
 
 }  // namespace

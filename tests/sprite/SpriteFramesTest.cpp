@@ -262,7 +262,7 @@ TEST_F(SpriteFramesTest, TheColourKeyLeavesTransparentPixelsUndrawn)
 {
     const std::string path = folder + "/dot.bmp";
     fixtures::write_bmp(path, 3, 1, [](int x, int) {
-        return x == 1 ? Rgb{200, 10, 20} : Rgb{0, 0, 0};
+        return x == 1 ? Rgb{201, 11, 21} : Rgb{0, 0, 0};
     });
     SpriteProbe sprite(path.c_str(), 1);
     fixtures::clear(screen, grey);
@@ -274,15 +274,28 @@ TEST_F(SpriteFramesTest, TheColourKeyLeavesTransparentPixelsUndrawn)
     fixtures::clear(screen, grey);
     sprite.draw();
     EXPECT_EQ(pixel_at(screen, 0, 0), grey);
-    EXPECT_EQ(pixel_at(screen, 1, 0), (Rgb{200, 10, 20}));
+    EXPECT_EQ(pixel_at(screen, 1, 0), (Rgb{201, 11, 21}));
     EXPECT_EQ(pixel_at(screen, 2, 0), grey);
 
     // A new key replaces the old one.
-    sprite.set_transparent_colour(200, 10, 20);
+    sprite.set_transparent_colour(201, 11, 21);
     fixtures::clear(screen, grey);
     sprite.draw();
     EXPECT_EQ(pixel_at(screen, 0, 0), black);
     EXPECT_EQ(pixel_at(screen, 1, 0), grey);
+
+    // The key holds for every frame, not the one shown alone.
+    const std::string pair = folder + "/dots.bmp";
+    fixtures::write_bmp(pair, 6, 1, [](int x, int) {
+        return x % 3 == 1 ? Rgb{201, 11, 21} : Rgb{0, 0, 0};
+    });
+    SpriteProbe frames(pair.c_str(), 2);
+    frames.set_transparent_colour(0, 0, 0);
+    frames.set_currentFrame(1);
+    fixtures::clear(screen, grey);
+    frames.draw();
+    EXPECT_EQ(pixel_at(screen, 0, 0), grey);
+    EXPECT_EQ(pixel_at(screen, 1, 0), (Rgb{201, 11, 21}));
 }
 
 TEST_F(SpriteFramesTest, InvisibleSpritesAreNotDrawnAndToggleFlips)
@@ -371,6 +384,10 @@ TEST_F(SpriteFramesTest, SixteenBitFramesDrawTheirColours)
     sprite.update_everything();
     EXPECT_EQ(pixel_at(screen, 5, 6), fixtures::displayed(Rgb{248, 0, 248}));
     EXPECT_EQ(pixel_at(screen, 4, 6), black);
+    EXPECT_EQ(pixel_at(screen, 5, 5), black);
+    EXPECT_EQ(pixel_at(screen, 8, 9), fixtures::displayed(Rgb{248, 0, 248}));
+    EXPECT_EQ(pixel_at(screen, 9, 9), black);
+    EXPECT_EQ(pixel_at(screen, 8, 10), black);
     // get_pixel_32 reads 4-byte frames only: 2-byte frames give the key.
     EXPECT_EQ(sprite.get_pixel_32(0, 0), SDL_MapRGB(screen->format, 0, 0, 0));
 }
@@ -386,12 +403,27 @@ TEST_F(SpriteFramesTest, WithoutAVideoModeASpriteHasNoSheetAndStillWorks)
         ASSERT_TRUE(fixtures::enter_no_video_mode(state));
         SpriteProbe sprite(path.c_str(), 2);
         EXPECT_FALSE(sprite.is_loaded());
+        EXPECT_EQ(sprite.get_frame_count(), 1u);
+        EXPECT_EQ(sprite.subset_first(), 0u);
+        EXPECT_EQ(sprite.subset_last(), 0u);
         sprite.set_currentFrame(1);  // beyond the one frame: clamped
         EXPECT_EQ(sprite.get_currentFrame(), 0u);
+        EXPECT_EQ(sprite.get_pixel_32(0, 0), 0u) << "no frame: the key, 0 without a video mode";
         sprite.set_transparent_colour(0, 0, 0);
         sprite.update_everything();
         EXPECT_FALSE(sprite.pp_collision(&sprite));
     }
+    // A sprite whose frames are cut again once the video mode has gone
+    // loses its sheet, and SDL's error says why.
+    ASSERT_NE(fixtures::start_video(320, 240, 32), nullptr);
+    SpriteProbe sprite(path.c_str(), 2);
+    ASSERT_TRUE(sprite.is_loaded());
+    ASSERT_TRUE(fixtures::enter_no_video_mode(fixtures::no_video_modes[0]));
+    sprite.create_frames();
+    EXPECT_FALSE(sprite.is_loaded());
+    EXPECT_EQ(sprite.get_frame_count(), 1u);
+    EXPECT_STREQ(SDL_GetError(),
+                 "no video mode is set; SDL_SetVideoMode comes before cutting frames");
 }
 
 }  // namespace

@@ -96,6 +96,12 @@ TEST_F(SpriteLimitsTest, AbsurdFrameCountsAreBoundedByTheSheetsPixels)
     SpriteProbe in_a_row(sheet.c_str(), UINT_MAX);
     EXPECT_EQ(frame_count_of(in_a_row), 96u);
     EXPECT_EQ(in_a_row.get_width(), 1);
+    // A side of one pixel holds one frame.
+    SpriteProbe dot(gradient(1, 1).c_str(), 2, 2);
+    ASSERT_TRUE(dot.is_loaded());
+    EXPECT_EQ(frame_count_of(dot), 1u);
+    EXPECT_EQ(dot.get_width(), 1);
+    EXPECT_EQ(dot.get_height(), 1);
 }
 
 // At most 65,536 frames, counted after the bounds above: the 1024 x 1024

@@ -42,6 +42,11 @@ public:
     SDL_Surface* shown_surface() const { return current_surface; }
     // A subclass that draws into its frames builds their masks again.
     using KzSprite::build_masks;
+    // A subclass may cut its frames again.
+    using KzSprite::create_frames;
+    // The animation subset.
+    Uint32 subset_first() const { return first_frame; }
+    Uint32 subset_last() const { return last_frame; }
 };
 
 // A 320 x 240 display at a chosen depth, the test clock at 1000 and a folder
