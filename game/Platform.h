@@ -12,11 +12,19 @@
 
 namespace tovo {
 
+// Which platform a run takes, chosen by the executable's entry routine:
+// the desktop's (the desktop and the old handheld's device package: the
+// keyboard, the window and the device's button numbers), or a handheld
+// port's (tovo_port: the pad read through the firmware's controller mapping,
+// the frames shown on the whole panel).
+enum class PlatformChoice { desktop, handheld_port };
+
 struct Platform {
     DesktopPad desktop_pad;    // the keyboard, the window and a gamepad as the pad
     StopSignals stop_signals;  // held by start-up before SDL_Init, let go by shutdown
-    // A handheld port (start_platform tells): joystick 0 read through the
-    // device's controller mapping, and the frames shown on the whole panel.
+    // A handheld port (start_platform sets it from the run's PlatformChoice):
+    // joystick 0 read through the device's controller mapping, and the
+    // frames shown on the whole panel.
     bool handheld_port = false;
     ControllerPad controller_pad;
     PanelScreen panel_screen;

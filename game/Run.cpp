@@ -35,7 +35,7 @@ int answer(CommandLineRequest request)
 
 }  // namespace
 
-int run_game(int argc, char** argv)
+int run_game(int argc, char** argv, PlatformChoice choice)
 {
     const CommandLineRequest request = request_from_command_line(argc, argv);
     if (request != CommandLineRequest::play) {
@@ -46,7 +46,7 @@ int run_game(int argc, char** argv)
     open_closed_standard_streams();
     Game game;
     Platform platform;
-    if (!start_up(game, platform, argc, argv)) {
+    if (!start_up(game, platform, argc, argv, choice)) {
         return 1;
     }
     play(game, platform);

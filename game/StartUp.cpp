@@ -210,13 +210,6 @@ bool load_each_game_file(Game& game)
 
 // --- A handheld port -------------------------------------------------------------
 
-// Whether the run is a handheld port's: its launcher sets TOVO_PORT=handheld.
-bool handheld_port_requested()
-{
-    const char* port = std::getenv("TOVO_PORT");
-    return port != nullptr && std::strcmp(port, "handheld") == 0;
-}
-
 // The panel's mode, the panel's size as SDL reports it before any mode is
 // set (320 x 240 where it reports none, or one smaller than the board), with
 // where the board goes on it; null when SDL refuses the mode.
@@ -327,7 +320,6 @@ bool start_sdl(Game& game, Platform& platform, StartUpWatch& watch)
     SDL_JoystickEventState(SDL_ENABLE);
     // On a handheld port, joystick 0 is read through the mapping that the
     // firmware gives for its pad (ControllerPad.h).
-    platform.handheld_port = handheld_port_requested();
     if (platform.handheld_port) {
         platform.controller_pad = ControllerPad(
             find_controller_mapping(std::getenv("SDL_GAMECONTROLLERCONFIG"), SDL_JoystickName(0)));
@@ -410,9 +402,9 @@ Sint32 difficulty_from_command_line(int argc, char** argv)
     return difficulty;
 }
 
-bool start_up(Game& game, Platform& platform, int argc, char** argv)
+bool start_up(Game& game, Platform& platform, int argc, char** argv, PlatformChoice choice)
 {
-    if (!start_platform(game, platform, argc, argv)) {
+    if (!start_platform(game, platform, argc, argv, choice)) {
         return false;
     }
     if (!load_game_files(game)) {
@@ -422,10 +414,11 @@ bool start_up(Game& game, Platform& platform, int argc, char** argv)
     return true;
 }
 
-bool start_platform(Game& game, Platform& platform, int argc, char** argv)
+bool start_platform(Game& game, Platform& platform, int argc, char** argv, PlatformChoice choice)
 {
     game = Game();
     platform = Platform();
+    platform.handheld_port = choice == PlatformChoice::handheld_port;
     game.difficulty = difficulty_from_command_line(argc, argv);
 
     // Before SDL_Init, which installs SDL's own handlers: from here on a stop

@@ -37,9 +37,13 @@ Sint32 difficulty_from_command_line(int argc, char** argv);
 // cannot be opened says so, for a player who started the game from another
 // folder:
 //   tovo: board.bmp: Couldn't open board.bmp (tovo loads its files from the current folder)
-bool start_up(Game& game, Platform& platform, int argc, char** argv);
+bool start_up(Game& game, Platform& platform, int argc, char** argv,
+              PlatformChoice choice = PlatformChoice::desktop);
 
-// The first half of start-up: the state, the platform and the difficulty;
+// The first half of start-up: the state, the platform of the run's choice
+// (the desktop's unless the entry routine chose a handheld port's: then
+// joystick 0 read through SDL_GAMECONTROLLERCONFIG's mapping, and a video
+// mode of the panel's size with the board at its scale) and the difficulty;
 // the stop signals held, so that one arriving from here on ends the game at
 // its first frame, and watched while SDL's calls run, so that one of them
 // that waits for good can be stopped (Signals.h); SDL; joystick 0 with its
@@ -50,7 +54,8 @@ bool start_up(Game& game, Platform& platform, int argc, char** argv);
 //   tovo: display :91: SDL cannot open it and fell back to its aalib driver, which shows nothing on a screen (SDL_VIDEODRIVER chooses a driver)
 // On failure prints its line, stops what it started (stop_platform) and
 // returns false.
-bool start_platform(Game& game, Platform& platform, int argc, char** argv);
+bool start_platform(Game& game, Platform& platform, int argc, char** argv,
+                    PlatformChoice choice = PlatformChoice::desktop);
 
 // The second half, with the video mode set: the board; the score font; the
 // ball, served as it is created (from (5, 5), no pause); the player's bat;

@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv)
 {
-    return tovo::run_game(argc, argv);
+    return tovo::run_game(argc, argv, tovo::PlatformChoice::desktop);
 }

@@ -7,12 +7,12 @@
 # for that architecture from tovo/, with sdl12-compat from tovo/libs.ARCH/
 # over the firmware's SDL 2, and logs its output to tovo/log.txt.
 #
-# TOVO_PORT=handheld tells the game to read its pad through the mapping
-# (SDL_GAMECONTROLLERCONFIG: the D-pad and the left stick steer, Select and
-# Start together quit) and to show its 320 x 240 board on the whole panel at
-# the largest whole-number scale, with black borders. The game reads the pad
-# itself, so no gptokeyb runs: it would turn the pad into keys, and the
-# game would see the pad's own buttons as well.
+# The port's game reads its pad through the mapping (SDL_GAMECONTROLLERCONFIG:
+# the D-pad and the left stick steer, Select and Start together quit) and
+# shows its 320 x 240 board on the whole panel at the largest whole-number
+# scale, with black borders. The game reads the pad itself, so no gptokeyb
+# runs: it would turn the pad into keys, and the game would see the pad's
+# own buttons as well.
 
 XDG_DATA_HOME=${XDG_DATA_HOME:-$HOME/.local/share}
 
@@ -49,7 +49,6 @@ fi
 
 export LD_LIBRARY_PATH="$GAMEDIR/libs.$DEVICE_ARCH${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 export SDL_GAMECONTROLLERCONFIG="$sdl_controllerconfig"
-export TOVO_PORT=handheld
 # SDL 2's renderer that draws on KMSDRM (its default drew black frames);
 # sdl12-compat without a desktop's window scaling, which would ask for a
 # larger mode than the panel's; no sound device to wait for.

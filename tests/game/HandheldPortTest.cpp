@@ -1,6 +1,6 @@
-// A handheld port's run (TOVO_PORT=handheld, as its Tovo.sh sets it): the
-// pad read through the firmware's controller mapping, and the panel's
-// screen; without it, the device's numbers as ever.
+// A handheld port's run (the platform that tovo_port, the port's game,
+// chooses): the pad read through the firmware's controller mapping, and the
+// panel's screen; the desktop's choice (tovo) keeps the device's numbers.
 #include <cstdlib>
 
 #include "GameFixture.h"
@@ -17,9 +17,16 @@ class HandheldPortTest : public GameTest {
 protected:
     void TearDown() override
     {
-        unsetenv("TOVO_PORT");
         unsetenv("SDL_GAMECONTROLLERCONFIG");
         GameTest::TearDown();
+    }
+
+    // Start-up with no arguments, on the platform that an entry routine chooses.
+    bool start_as(tovo::PlatformChoice choice)
+    {
+        fixtures::ArgumentVector command(with_program_name({}));
+        started = tovo::start_up(game, platform, command.argc(), command.argv(), choice);
+        return started;
     }
 
     // A press of a raw button of joystick 0, and the frame that takes it.
@@ -30,10 +37,10 @@ protected:
     }
 };
 
-TEST_F(HandheldPortTest, WithoutItButtonEightQuitsAsOnTheDevice)
+TEST_F(HandheldPortTest, OnTheDesktopsChoiceButtonEightQuitsAsOnTheDevice)
 {
     setenv("SDL_GAMECONTROLLERCONFIG", go_super, 1);
-    ASSERT_TRUE(start());
+    ASSERT_TRUE(start_as(tovo::PlatformChoice::desktop));
     EXPECT_FALSE(platform.handheld_port);
     EXPECT_EQ(platform.panel_screen.panel, nullptr);
     press_and_play(8);
@@ -42,9 +49,8 @@ TEST_F(HandheldPortTest, WithoutItButtonEightQuitsAsOnTheDevice)
 
 TEST_F(HandheldPortTest, ThePadFollowsTheMappingAndOnlySelectWithStartQuits)
 {
-    setenv("TOVO_PORT", "handheld", 1);
     setenv("SDL_GAMECONTROLLERCONFIG", go_super, 1);
-    ASSERT_TRUE(start());
+    ASSERT_TRUE(start_as(tovo::PlatformChoice::handheld_port));
     EXPECT_TRUE(platform.handheld_port);
     // GO-Super's D-pad: 8 up, 9 down; 0 and 4, the device's up and down, are A and L1.
     press_and_play(9);
@@ -62,8 +68,7 @@ TEST_F(HandheldPortTest, ThePadFollowsTheMappingAndOnlySelectWithStartQuits)
 
 TEST_F(HandheldPortTest, TheScreenIsThePanelsWithTheBoardAtItsScale)
 {
-    setenv("TOVO_PORT", "handheld", 1);
-    ASSERT_TRUE(start());
+    ASSERT_TRUE(start_as(tovo::PlatformChoice::handheld_port));
     // The dummy driver's screen: 320 x 240 on the classic SDL 1.2, SDL 2's
     // dummy display (1024 x 768) under sdl12-compat.
     ASSERT_NE(platform.panel_screen.panel, nullptr);
