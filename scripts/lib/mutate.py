@@ -37,8 +37,6 @@ import time
 
 PRODUCT_FOLDERS = ("game", "sprite", "font", "common")
 SOURCE_ENDINGS = (".cpp", ".h", ".c")
-# The labels of the quick loop (scripts/test quick).
-QUICK_LABELS = "^(unit|process|tools|examples|docs)$"
 EQUIVALENTS = "tests/equivalent-mutants"
 
 # Operators longest first, so that a token is read whole ("<<=" before "<<"
@@ -336,8 +334,9 @@ def sync_copy(root, copy):
 class Worker:
     """A copy of the tree and its Debug build, where one mutant at a time is built and tested."""
 
-    def __init__(self, root, folder, number, build_jobs, timeout):
+    def __init__(self, root, folder, number, build_jobs, timeout, labels):
         self.root = root
+        self.labels = labels
         self.copy = os.path.join(folder, f"worker-{number}", "tree")
         self.build = os.path.join(folder, f"worker-{number}", "build")
         # The tests' temporary files: a test that a mutant crashes, or that
@@ -392,7 +391,7 @@ class Worker:
         os.makedirs(self.temporary, exist_ok=True)
         try:
             return self.run(
-                ["ctest", "-L", QUICK_LABELS, "--stop-on-failure", f"-j{self.build_jobs}", "--output-on-failure"],
+                ["ctest", "-L", self.labels, "--stop-on-failure", f"-j{self.build_jobs}", "--output-on-failure"],
                 self.build,
                 timeout,
                 env=dict(os.environ, TMPDIR=self.temporary),
@@ -447,6 +446,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=0, help="mutants tried at once, each its own build (a third of the cores)")
     parser.add_argument("--folder", default="", help="the work folder (build/mutate)")
     parser.add_argument("--list", action="store_true", help="print the sampled mutants and run none")
+    parser.add_argument("--labels", required=True, help=argparse.SUPPRESS)
     parser.add_argument("--cores", type=int, default=os.cpu_count() or 1, help=argparse.SUPPRESS)
     parser.add_argument("paths", nargs="*", help="only the mutants of these sources (game/Rules.cpp, sprite/, ...)")
     options = parser.parse_args()
@@ -500,7 +500,7 @@ def main():
 
     print(f"mutate: {workers_wanted} builds at once in {folder}; {listed} of the sample listed as equivalent")
     started = time.monotonic()
-    workers = [Worker(root, folder, n, build_jobs, 0) for n in range(workers_wanted)]
+    workers = [Worker(root, folder, n, build_jobs, 0, options.labels) for n in range(workers_wanted)]
     stop = threading.Event()
     errors = []
 

@@ -2,12 +2,15 @@
 # folders and the steps that the scripts share. Bash only.
 #   root       the project's root folder
 #   jobs       how many compile jobs to run at once: TOVO_JOBS, or one a core
+#   quick_labels  the ctest labels of the quick loop (scripts/test quick),
+#              which the mutation run tests each mutant with too
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 jobs="${TOVO_JOBS:-$(nproc)}"
 if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
   echo "tovo: TOVO_JOBS must be a whole number of jobs, 1 or more, not '$jobs'" >&2
   exit 2
 fi
+quick_labels='^(unit|process|tools|examples|docs)$'
 
 # install_deps TASK: scripts/install-deps TASK, once in a run of the scripts;
 # the packages of "test" hold those of "play", "arm", "package", "fuzz", "box" and "web".
