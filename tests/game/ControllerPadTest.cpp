@@ -190,6 +190,14 @@ TEST(ControllerPadTest, TheStickSteersTheWayTheMappingSays)
     tovo::ControllerPad inverted = pad_of(hat_pad, "OpenSimHardware OSH PB Controller");
     EXPECT_EQ(shorthand(inverted.translate(axis_event(-32768))), "+4");
     EXPECT_EQ(shorthand(inverted.translate(axis_event(32767))), "-4 +0");
+
+    // A D-pad on the stick's own axis: one event turns both, four pad events.
+    tovo::ControllerPad shared =
+        pad_of("03000000000000000000000000000000,One Axis Pad,dpup:-a1,dpdown:+a1,lefty:a1,"
+               "back:b0,start:b1,platform:Linux,",
+               "One Axis Pad");
+    EXPECT_EQ(shorthand(shared.translate(axis_event(-32768))), "+0 +0");
+    EXPECT_EQ(shorthand(shared.translate(axis_event(32767))), "-0 +4 -0 +4");
 }
 
 TEST(ControllerPadTest, OnlySelectAndStartTogetherQuit)
