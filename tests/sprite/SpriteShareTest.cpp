@@ -154,6 +154,14 @@ TEST_F(SpriteShareTest, AnotherKeyGivesTheSpriteFramesOfItsOwnAndLeavesTheOthers
     EXPECT_EQ(row, 4);
     EXPECT_EQ(other_key.mask_collision_count(source.get()), 1u);
     EXPECT_EQ(source->mask_collision_count(&same_key), 7u * 8u);
+    // Frames that carry no key yet, whose key field reads 0 as black does: a
+    // sprite that shares them keyed black takes frames of its own.
+    SpriteProbe unkeyed(path.c_str(), 3u, 2u);
+    SpriteProbe keyed_black(&unkeyed);
+    keyed_black.set_transparent_colour(0, 0, 0);
+    EXPECT_NE(keyed_black.shown_surface(), unkeyed.shown_surface());
+    expect_draws_frame(keyed_black, 0, true);
+    expect_draws_frame(unkeyed, 0, false);
 }
 
 TEST_F(SpriteShareTest, ASpriteFromTheGamesSurfaceHoldsItAndLeavesItAsItWas)
