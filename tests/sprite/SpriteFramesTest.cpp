@@ -140,12 +140,15 @@ TEST_F(SpriteFramesTest, MarginsAreATenthOfTheFrameRoundedDown)
 {
     const struct {
         int width, height, margin_x, margin_y;
-    } cases[] = {{9, 9, 0, 0}, {10, 25, 1, 2}, {32, 6, 3, 0}};
+    } cases[] = {{9, 9, 0, 0}, {10, 25, 1, 2}, {32, 6, 3, 0}, {20, 10, 2, 1}};
     for (const auto& c : cases) {
         SpriteProbe sprite(plain(c.width, c.height, white).c_str(), 1);
-        const Reach reach = inset_reach(sprite);
-        EXPECT_EQ(reach.x, c.width - c.margin_x) << c.width;
-        EXPECT_EQ(reach.y, c.height - c.margin_y) << c.height;
+        SpriteProbe shared(&sprite);  // one made from it has the same margins
+        for (SpriteProbe* each : {&sprite, &shared}) {
+            const Reach reach = inset_reach(*each);
+            EXPECT_EQ(reach.x, c.width - c.margin_x) << c.width;
+            EXPECT_EQ(reach.y, c.height - c.margin_y) << c.height;
+        }
     }
 }
 
