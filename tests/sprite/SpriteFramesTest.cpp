@@ -160,11 +160,14 @@ TEST_F(SpriteFramesTest, CuttingTheFramesAgainReplacesThemAndShowsTheNewOnes)
     struct Recut : SpriteProbe {
         using SpriteProbe::SpriteProbe;
         void cut_again() { create_frames(3, 1); }
+        void cut_again_in_one_row() { create_frames(); }
     } sprite(gradient(96, 32).c_str(), 3);
     sprite.set_currentFrame(2);
     sprite.cut_again();
     sprite.cut_again();
     EXPECT_EQ(sprite.get_currentFrame(), 2u);
+    EXPECT_EQ(drawn_at(sprite, 0, 0), (Rgb{64, 0, 77}));
+    sprite.cut_again_in_one_row();  // its 3 frames in one row, as cut at first
     EXPECT_EQ(drawn_at(sprite, 0, 0), (Rgb{64, 0, 77}));
     SpriteProbe other(plain(4, 4, white).c_str(), 1);
     EXPECT_TRUE(sprite.pp_collision(&other));
