@@ -183,6 +183,11 @@ TEST_F(SpriteShareTest, AnotherKeyGivesTheSpriteFramesOfItsOwnAndLeavesTheOthers
     EXPECT_NE(keyed_black.shown_surface(), unkeyed.shown_surface());
     expect_draws_frame(keyed_black, 0, true);
     expect_draws_frame(unkeyed, 0, false);
+    // Two sprites, one sharing the other's frames keyed black: the same key
+    // keeps them shared.
+    SpriteProbe pair(&keyed_black);
+    pair.set_transparent_colour(0, 0, 0);
+    EXPECT_EQ(pair.shown_surface(), keyed_black.shown_surface());
 }
 
 TEST_F(SpriteShareTest, ASpriteFromTheGamesSurfaceHoldsItAndLeavesItAsItWas)
