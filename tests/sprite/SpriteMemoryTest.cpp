@@ -180,6 +180,13 @@ protected:
         EXPECT_FALSE(sprite.pp_collision(&other));
         EXPECT_FALSE(sprite.mask_collision(&other));
         EXPECT_FALSE(other.mask_collision(&sprite));
+        int column = -1;
+        int row = -1;
+        EXPECT_FALSE(sprite.mask_collision_at(&other, column, row));
+        EXPECT_FALSE(other.mask_collision_at(&sprite, column, row));
+        EXPECT_EQ(column, -1);
+        EXPECT_EQ(sprite.mask_collision_count(&other), 0u);
+        EXPECT_EQ(other.mask_collision_count(&sprite), 0u);
         sprite.set_transparent_colour(0, 0, 0);
         sprite.animate();
         EXPECT_EQ(sprite.get_currentFrame(), 0u);
