@@ -140,12 +140,15 @@ TEST_F(SpriteFramesTest, MarginsAreATenthOfTheFrameRoundedDown)
 {
     const struct {
         int width, height, margin_x, margin_y;
-    } cases[] = {{9, 9, 0, 0}, {10, 25, 1, 2}, {32, 6, 3, 0}};
+    } cases[] = {{9, 9, 0, 0}, {10, 25, 1, 2}, {32, 6, 3, 0}, {20, 10, 2, 1}};
     for (const auto& c : cases) {
         SpriteProbe sprite(plain(c.width, c.height, white).c_str(), 1);
-        const Reach reach = inset_reach(sprite);
-        EXPECT_EQ(reach.x, c.width - c.margin_x) << c.width;
-        EXPECT_EQ(reach.y, c.height - c.margin_y) << c.height;
+        SpriteProbe shared(&sprite);  // one made from it has the same margins
+        for (SpriteProbe* each : {&sprite, &shared}) {
+            const Reach reach = inset_reach(*each);
+            EXPECT_EQ(reach.x, c.width - c.margin_x) << c.width;
+            EXPECT_EQ(reach.y, c.height - c.margin_y) << c.height;
+        }
     }
 }
 
@@ -157,11 +160,14 @@ TEST_F(SpriteFramesTest, CuttingTheFramesAgainReplacesThemAndShowsTheNewOnes)
     struct Recut : SpriteProbe {
         using SpriteProbe::SpriteProbe;
         void cut_again() { create_frames(3, 1); }
+        void cut_again_in_one_row() { create_frames(); }
     } sprite(gradient(96, 32).c_str(), 3);
     sprite.set_currentFrame(2);
     sprite.cut_again();
     sprite.cut_again();
     EXPECT_EQ(sprite.get_currentFrame(), 2u);
+    EXPECT_EQ(drawn_at(sprite, 0, 0), (Rgb{64, 0, 77}));
+    sprite.cut_again_in_one_row();  // its 3 frames in one row, as cut at first
     EXPECT_EQ(drawn_at(sprite, 0, 0), (Rgb{64, 0, 77}));
     SpriteProbe other(plain(4, 4, white).c_str(), 1);
     EXPECT_TRUE(sprite.pp_collision(&other));

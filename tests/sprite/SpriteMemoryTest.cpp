@@ -180,15 +180,31 @@ protected:
         EXPECT_FALSE(sprite.pp_collision(&other));
         EXPECT_FALSE(sprite.mask_collision(&other));
         EXPECT_FALSE(other.mask_collision(&sprite));
+        int column = -1;
+        int row = -1;
+        EXPECT_FALSE(sprite.mask_collision_at(&other, column, row));
+        EXPECT_FALSE(other.mask_collision_at(&sprite, column, row));
+        EXPECT_EQ(column, -1);
+        EXPECT_EQ(sprite.mask_collision_count(&other), 0u);
+        EXPECT_EQ(other.mask_collision_count(&sprite), 0u);
         sprite.set_transparent_colour(0, 0, 0);
         sprite.animate();
         EXPECT_EQ(sprite.get_currentFrame(), 0u);
-        // Entries saved before the sheet went restore frame 0 of one.
+        // Entries saved before the sheet went restore frame 0 of one, and a
+        // subset of that frame alone.
         sprite.pop_animation_stack();
         EXPECT_EQ(sprite.get_currentFrame(), 0u);
+        EXPECT_EQ(sprite.subset_first(), 0u);
+        EXPECT_EQ(sprite.subset_last(), 0u);
         sprite.animate();
         EXPECT_EQ(sprite.get_currentFrame(), 0u);
         EXPECT_EQ(drawn_at(sprite, 0, 0), black);
+        // Margins of 0, as a frame under 10 pixels has: bb_80_collision
+        // agrees with bb_collision where the other's corner touches the
+        // sprite's point of a box.
+        sprite.set_world_position(8, 8);
+        EXPECT_TRUE(sprite.bb_collision(&other));
+        EXPECT_TRUE(sprite.bb_80_collision(&other));
     }
 
     std::string sheet;

@@ -77,6 +77,8 @@ TEST_F(SpriteShareTest, ASpriteFromAnotherSharesItsSheetFramesAndKey)
     // A new sprite's starting values, not the source's state.
     EXPECT_TRUE(shared.is_visible());
     EXPECT_EQ(shared.get_currentFrame(), 0u);
+    EXPECT_EQ(shared.subset_first(), 0u);
+    EXPECT_EQ(shared.subset_last(), 5u);
     EXPECT_EQ(shared.get_x(), 0);
     for (Uint32 frame = 0; frame < 6; ++frame) {
         SCOPED_TRACE(frame);
@@ -95,6 +97,25 @@ TEST_F(SpriteShareTest, ASpriteFromAnotherSharesItsSheetFramesAndKey)
     ASSERT_TRUE(shared.mask_collision_at(source.get(), column, row));
     EXPECT_EQ(column, 4);  // the source's column 0 at 3 is transparent
     EXPECT_EQ(row, 0);
+}
+
+TEST_F(SpriteShareTest, ASpriteFromNoneOrFromOneWithoutASheetHasNoSheetAndSaysWhy)
+{
+    const SpriteProbe without_a_sheet((folder + "/missing.bmp").c_str(), 1);
+    const struct {
+        const KzSprite* source;
+        const char* error;
+    } cases[] = {{nullptr, "no sprite to share a sheet with: the sprite is null"},
+                 {&without_a_sheet, "the sprite shared with has no sheet"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        SDL_ClearError();
+        SpriteProbe shared(c.source);
+        EXPECT_FALSE(shared.is_loaded());
+        EXPECT_EQ(shared.get_frame_count(), 1u);
+        EXPECT_EQ(shared.get_width(), 0);
+        EXPECT_STREQ(SDL_GetError(), c.error);
+    }
 }
 
 TEST_F(SpriteShareTest, EachSpriteLetsGoOfItsOwnHoldInAnyOrder)
@@ -154,6 +175,19 @@ TEST_F(SpriteShareTest, AnotherKeyGivesTheSpriteFramesOfItsOwnAndLeavesTheOthers
     EXPECT_EQ(row, 4);
     EXPECT_EQ(other_key.mask_collision_count(source.get()), 1u);
     EXPECT_EQ(source->mask_collision_count(&same_key), 7u * 8u);
+    // Frames that carry no key yet, whose key field reads 0 as black does: a
+    // sprite that shares them keyed black takes frames of its own.
+    SpriteProbe unkeyed(path.c_str(), 3u, 2u);
+    SpriteProbe keyed_black(&unkeyed);
+    keyed_black.set_transparent_colour(0, 0, 0);
+    EXPECT_NE(keyed_black.shown_surface(), unkeyed.shown_surface());
+    expect_draws_frame(keyed_black, 0, true);
+    expect_draws_frame(unkeyed, 0, false);
+    // Two sprites, one sharing the other's frames keyed black: the same key
+    // keeps them shared.
+    SpriteProbe pair(&keyed_black);
+    pair.set_transparent_colour(0, 0, 0);
+    EXPECT_EQ(pair.shown_surface(), keyed_black.shown_surface());
 }
 
 TEST_F(SpriteShareTest, ASpriteFromTheGamesSurfaceHoldsItAndLeavesItAsItWas)
@@ -198,6 +232,15 @@ TEST_F(SpriteShareTest, ASpriteFromTheGamesSurfaceHoldsItAndLeavesItAsItWas)
     }
     EXPECT_EQ(indexed->refcount, 1);
     SDL_FreeSurface(indexed);
+    // One of fewer bits per pixel, packed several to a byte, gives no sheet.
+    SDL_Surface* packed = SDL_CreateRGBSurface(SDL_SWSURFACE, 16, 2, 1, 0, 0, 0, 0);
+    ASSERT_NE(packed, nullptr);
+    {
+        const KzSprite sprite(*packed, 2);
+        EXPECT_FALSE(sprite.is_loaded());
+    }
+    EXPECT_EQ(packed->refcount, 1);
+    SDL_FreeSurface(packed);
 }
 
 TEST_F(SpriteShareTest, WithoutAVideoModeTheGamesSurfaceGivesNoSheet)
