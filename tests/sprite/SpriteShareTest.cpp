@@ -232,12 +232,14 @@ TEST_F(SpriteShareTest, ASpriteFromTheGamesSurfaceHoldsItAndLeavesItAsItWas)
     }
     EXPECT_EQ(indexed->refcount, 1);
     SDL_FreeSurface(indexed);
-    // One of fewer bits per pixel, packed several to a byte, gives no sheet.
+    // One of fewer bits per pixel, packed several to a byte, gives no sheet;
+    // sdl12-compat makes such a surface 8 bits a pixel, which cuts.
     SDL_Surface* packed = SDL_CreateRGBSurface(SDL_SWSURFACE, 16, 2, 1, 0, 0, 0, 0);
     ASSERT_NE(packed, nullptr);
     {
         const KzSprite sprite(*packed, 2);
-        EXPECT_FALSE(sprite.is_loaded());
+        EXPECT_EQ(sprite.is_loaded(), packed->format->BitsPerPixel >= 8)
+            << int(packed->format->BitsPerPixel) << " bits a pixel";
     }
     EXPECT_EQ(packed->refcount, 1);
     SDL_FreeSurface(packed);
