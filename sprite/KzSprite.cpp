@@ -104,6 +104,27 @@ bool too_many_frames(unsigned int columns, unsigned int rows)
     return true;
 }
 
+// True when the cell (column, row) of cells frame_width x frame_height pixels
+// lies wholly inside `sheet`; otherwise false, saying which cell in
+// SDL_GetError(). The far edges are taken wide: they cannot wrap.
+bool cell_inside(const SDL_Surface& sheet, Uint32 column, Uint32 row, Uint32 frame_width,
+                 Uint32 frame_height)
+{
+    const Uint64 right = (Uint64(column) + 1) * frame_width;
+    const Uint64 bottom = (Uint64(row) + 1) * frame_height;
+    if (right <= kz::wrap_to_unsigned(sheet.w) && bottom <= kz::wrap_to_unsigned(sheet.h)) {
+        return true;
+    }
+    char reason[160];
+    std::snprintf(reason, sizeof reason,
+                  "the cell in column %u, row %u of %u x %u pixels reaches past the %d x %d sheet",
+                  static_cast<unsigned int>(column), static_cast<unsigned int>(row),
+                  static_cast<unsigned int>(frame_width), static_cast<unsigned int>(frame_height),
+                  sheet.w, sheet.h);
+    SDL_SetError("%s", reason);
+    return false;
+}
+
 // Copies the cell of `sheet` whose top-left pixel is (left, top), as large as
 // `frame`, into `frame`, converted to its format. SDL_Rect's signed 16-bit
 // positions end at 32767, so the blit does not reach into the sheet by a
@@ -561,12 +582,16 @@ const kz::BitMask* KzSprite::shown_mask() const
 
 SDL_Surface* KzSprite::cut_frame(SDL_Surface* display, Uint32 column, Uint32 row) const
 {
+    const Uint32 frame_width = kz::wrap_to_unsigned(width);
+    const Uint32 frame_height = kz::wrap_to_unsigned(height);
+    // A subclass may ask for more columns or rows than the sheet holds.
+    if (!cell_inside(*sheet, column, row, frame_width, frame_height)) {
+        return nullptr;
+    }
     SDL_Surface* frame = blank_frame(display, width, height);
     if (frame == nullptr) {
         return nullptr;
     }
-    const Uint32 frame_width = kz::wrap_to_unsigned(width);
-    const Uint32 frame_height = kz::wrap_to_unsigned(height);
     if (!copy_cell(sheet, column * frame_width, row * frame_height, frame)) {
         SDL_FreeSurface(frame);
         return nullptr;

@@ -566,8 +566,9 @@ protected:
     /// cut, and slots past the cells stay empty.
     ///
     /// Every cell is cut, or none: where a frame cannot be made (no video
-    /// mode, memory runs out) the sprite loses its sheet and becomes one
-    /// without a sheet (see the class's description).
+    /// mode, a cell not wholly inside the sheet at the frame size, memory
+    /// runs out) the sprite loses its sheet and becomes one without a sheet
+    /// (see the class's description), SDL_GetError() saying why.
     void create_frames(unsigned int columns, unsigned int rows) noexcept;
     /// @brief create_frames(frame count, 1).
     void create_frames() noexcept;

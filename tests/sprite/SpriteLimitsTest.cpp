@@ -158,26 +158,58 @@ TEST_F(SpriteLimitsTest, ASpriteWithoutASheetHasOneFrameWhateverItsCounts)
 }
 
 // A subclass that cuts its sheet again with other counts: the sprite keeps
-// its frame count, and the frame array always holds that many slots.
+// its frame count, and the frame array always holds that many slots. A cut
+// with a cell not wholly inside the sheet at the frame size takes the sheet
+// away, and SDL's error says why: never a frame read from past a row's end
+// or past the pixels.
 TEST_F(SpriteLimitsTest, CuttingAgainWithOtherCountsKeepsTheFrameCount)
 {
     struct Recut : SpriteProbe {
         using SpriteProbe::SpriteProbe;
         void cut(unsigned columns, unsigned rows) { create_frames(columns, rows); }
-    } sprite(gradient(96, 32).c_str(), 3);
-    // More cells than frames: the first three cells of the first row, cut
-    // at the sprite's frame size as before.
-    sprite.cut(65536, 65536);
-    EXPECT_EQ(frame_count_of(sprite), 3u);
-    sprite.set_currentFrame(2);
-    EXPECT_EQ(drawn_at(sprite, 0, 0), (Rgb{64, 0, 77}));
-    // Fewer cells than frames: the frames past them are empty.
-    sprite.cut(1, 1);
-    EXPECT_EQ(frame_count_of(sprite), 3u);
-    sprite.set_currentFrame(0);
-    EXPECT_EQ(drawn_at(sprite, 0, 0), (Rgb{0, 0, 77}));
-    sprite.set_currentFrame(2);
-    EXPECT_EQ(drawn_at(sprite, 0, 0), black);
+    };
+    const struct {
+        const char* what;
+        int sheet_width, sheet_height;
+        unsigned columns, rows;              // as made: frames of 32 x 32
+        unsigned recut_columns, recut_rows;  // as cut again
+        // The top-left pixel of each frame once cut again, the gradient's
+        // (x, y, 77); none when the sheet goes.
+        std::vector<Rgb> frames;
+    } cases[] = {
+        // More cells than frames: the first three cells of the first row, the
+        // last one ending at the sheet's right and bottom edges.
+        {"more cells", 96, 32, 3, 1, 65536, 65536, {{0, 0, 77}, {32, 0, 77}, {64, 0, 77}}},
+        // Fewer cells than frames: the frames past them are empty.
+        {"fewer cells", 96, 32, 3, 1, 1, 1, {{0, 0, 77}, black, black}},
+        {"the rows as columns", 64, 64, 2, 2, 1, 2, {{0, 0, 77}, {0, 32, 77}, black, black}},
+        // Cell (2, 0) starts at the sheet's right edge, cell (0, 2) at its
+        // bottom edge.
+        {"a column past the sheet", 64, 64, 2, 2, 3, 2, {}},
+        {"a row past the sheet", 64, 64, 2, 2, 1, 4, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recut sprite(gradient(c.sheet_width, c.sheet_height).c_str(), c.columns, c.rows);
+        ASSERT_TRUE(sprite.is_loaded());
+        SDL_ClearError();
+        sprite.cut(c.recut_columns, c.recut_rows);
+        if (c.frames.empty()) {
+            EXPECT_FALSE(sprite.is_loaded());
+            EXPECT_NE(std::string(SDL_GetError()).find("reaches past the"), std::string::npos)
+                << SDL_GetError();
+            EXPECT_EQ(frame_count_of(sprite), 1u);
+            EXPECT_EQ(sprite.get_width(), 0);
+            EXPECT_EQ(drawn_at(sprite, 0, 0), black);
+            continue;
+        }
+        ASSERT_TRUE(sprite.is_loaded()) << SDL_GetError();
+        ASSERT_EQ(frame_count_of(sprite), c.frames.size());
+        for (Uint32 frame = 0; frame < c.frames.size(); ++frame) {
+            sprite.set_currentFrame(frame);
+            EXPECT_EQ(drawn_at(sprite, 0, 0), c.frames[frame]) << "frame " << frame;
+        }
+    }
 }
 
 // A BMP of 8 or 24 bits per pixel whose pixel (x, y) is value(x, y): an
