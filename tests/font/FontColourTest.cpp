@@ -108,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(Depths, FontColourTest, testing::Values(8, 16, 24, 32),
 TEST_P(FontColourTest, TintsTheLightPixelsAndLeavesBlackTransparent)
 {
     const Rgb background = fixtures::displayed(grey);
-    for (const Rgb colour : {Rgb{255, 0, 0}, Rgb{0, 200, 100}, white}) {
+    // {254, 1, 128} on the grey of 128: 254 x 128 / 255 and 1 x 128 / 255 lie
+    // just under and just over a half, where rounding decides the tint.
+    for (const Rgb colour : {Rgb{255, 0, 0}, Rgb{0, 200, 100}, white, Rgb{254, 1, 128}}) {
         SCOPED_TRACE(testing::Message() << "in " << colour);
         KzFont& plain = font_with({{'A', 10}});
         KzFont tinted(plain, colour.red, colour.green, colour.blue);
@@ -127,6 +129,11 @@ TEST_P(FontColourTest, TintsTheLightPixelsAndLeavesBlackTransparent)
         // leave the background; its first ones cover the first glyph's.
         EXPECT_EQ(fixtures::pixel_at(screen, 30 + 13, 33), background);
         EXPECT_EQ(fixtures::pixel_at(screen, 30 + 1, 33), tinted_shown(white, colour));
+        // The tint reaches the sheet's edges: its first row and its last
+        // column meet in the top-right pixel of code 15's cell.
+        fixtures::clear(screen, grey);
+        tinted.print_string("\x0F", 20, 30);
+        EXPECT_EQ(fixtures::pixel_at(screen, 20 + 15, 30), tinted_shown(white, colour));
         // The plain font still prints the sheet's own colours.
         fixtures::clear(screen, grey);
         plain.print_string("A", 20, 30);
