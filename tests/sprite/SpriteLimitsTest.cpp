@@ -186,7 +186,7 @@ TEST_F(SpriteLimitsTest, CuttingAgainWithOtherCountsKeepsTheFrameCount)
         // Cell (2, 0) starts at the sheet's right edge, cell (0, 2) at its
         // bottom edge.
         {"a column past the sheet", 64, 64, 2, 2, 3, 2, {}},
-        {"a row past the sheet", 64, 64, 2, 2, 1, 4, {}},
+        {"a row past the sheet", 64, 64, 2, 2, 1, 3, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
