@@ -49,18 +49,19 @@ struct Bits {
     }
 };
 
-// The rule spot by spot: some spot of the overlap set in both pictures.
-bool reference(const Bits& mine, const Bits& theirs, const Overlap& o)
+// The rule spot by spot: the spots of the overlap set in both pictures.
+Uint64 spots_in_both(const Bits& mine, const Bits& theirs, const Overlap& o)
 {
+    Uint64 count = 0;
     for (Uint32 row = 0; row < o.rows; ++row) {
         for (Uint32 column = 0; column < o.columns; ++column) {
             if (mine.at(o.my_column + column, o.my_row + row) &&
                 theirs.at(o.their_column + column, o.their_row + row)) {
-                return true;
+                ++count;
             }
         }
     }
-    return false;
+    return count;
 }
 
 TEST(MaskTest, ABitIsSetExactlyWhereThePixelIsNotTheKey)
@@ -197,7 +198,8 @@ TEST(MaskScanTest, AgreesWithThePlainRuleOnRandomPictures)
                            below(theirs.height - rows + 1),
                            columns,
                            rows};
-        const bool expected = reference(mine, theirs, o);
+        const Uint64 count = spots_in_both(mine, theirs, o);
+        const bool expected = count != 0;
         const BitMask my_mask = mine.mask();
         const BitMask their_mask = theirs.mask();
         for (const auto& scan : scans) {
@@ -207,6 +209,9 @@ TEST(MaskScanTest, AgreesWithThePlainRuleOnRandomPictures)
                 << theirs.height << " from (" << o.their_column << ", " << o.their_row << "), "
                 << columns << "x" << rows;
         }
+        // The count over the same overlap, each row's first, middle and last
+        // words with their edges.
+        ASSERT_EQ(kz::meeting_count(my_mask, their_mask, o), count) << "pair " << pair;
         ++(expected ? hits : misses);
     }
     // Both answers come up often enough to mean something.
