@@ -104,8 +104,8 @@ bool too_many_frames(unsigned int columns, unsigned int rows)
     return true;
 }
 
-// True when the cell (column, row) of cells frame_width x frame_height pixels
-// lies wholly inside `sheet`; otherwise false, saying which cell in
+// True when the cell (column, row), in cells of frame_width x frame_height
+// pixels, lies wholly inside `sheet`; otherwise false, saying which cell in
 // SDL_GetError(). The far edges are taken wide: they cannot wrap.
 bool cell_inside(const SDL_Surface& sheet, Uint32 column, Uint32 row, Uint32 frame_width,
                  Uint32 frame_height)
