@@ -30,6 +30,13 @@ set(CMAKE_CROSSCOMPILING_EMULATOR node --no-experimental-fetch CACHE STRING
   "How the build's test programs run")
 include(${tovo_emscripten_root}/cmake/Modules/Platform/Emscripten.cmake)
 
+# Bulk memory (every browser since 2021, node since 12): memcpy and memset
+# as single WebAssembly instructions, where emscripten's memcpy calls out to
+# JavaScript for each copy of 512 bytes or more, a blit's rows among them.
+set(CMAKE_C_FLAGS_INIT -mbulk-memory)
+set(CMAKE_CXX_FLAGS_INIT -mbulk-memory)
+set(CMAKE_EXE_LINKER_FLAGS_INIT -mbulk-memory)
+
 # SDL 1.2's headers and library: emscripten brings SDL headers of its own on
 # the system path, which these come before.
 set(SDL12_INCLUDE_DIR ${TOVO_WEB_SDL}/include CACHE PATH "SDL 1.2's headers, built for the web" FORCE)

@@ -20,8 +20,11 @@ tovo_cache="${TOVO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tovo}"
 # SDL's configure: the canvas drivers and SDL's software video, with none
 # of the machine's libraries, no threads (a web page's program has one), no
 # sound, CD or shared objects. The host is a Linux one, whose configure
-# branch takes the canvas option.
+# branch takes the canvas option. Bulk memory makes each memcpy of a blit's
+# rows one WebAssembly instruction, where emscripten's memcpy calls out to
+# JavaScript for each row of 512 bytes or more.
 web_sdl_configure_options=(
+  CFLAGS="-g -O2 -mbulk-memory"
   --host=i686-pc-linux-gnu --disable-shared --enable-static
   --enable-video-canvas --enable-video-dummy --enable-joystick --enable-timers
   --disable-threads --disable-audio --disable-cdrom --disable-loadso

@@ -13,7 +13,8 @@
 // and so does a page whose Gamepad API starts refusing during play. The
 // figures (benchmark lines): the page's bytes on the wire as served and
 // gzipped, its first frame, and its frames a second and main-thread time a
-// frame at 1x and at 4x CPU throttling (Emulation.setCPUThrottlingRate).
+// frame at 1x and at 4x CPU throttling (Emulation.setCPUThrottlingRate),
+// beside the frames a second of a page that only waits as the game does.
 'use strict';
 
 const fs = require('fs');
@@ -216,10 +217,12 @@ async function gamepadRefusedDuringPlay(page, address) {
 }
 
 // The figures of a page that plays, at a CPU throttling rate, over 4 s:
-// frames a second, from the median time between two frames, and
-// main-thread time a frame, the median over 500 ms spans that showed 40
-// frames or more (a serve's pause shows none for 2 s, and a span of a few
-// frames is mostly the browser's own work).
+// frames a second, from the mean time between two frames in play (a gap of
+// 50 ms or more is a serve's pause; the page's clock counts in steps of
+// 0.1 ms, too coarse for a median of gaps of 5 ms), and main-thread time a
+// frame, the median over 500 ms spans that showed 40 frames or more (a
+// serve's pause shows none for 2 s, and a span of a few frames is mostly
+// the browser's own work).
 async function throttled(page, rate) {
   await page.send('Emulation.setCPUThrottlingRate', { rate });
   await h.sleep(500);
@@ -261,11 +264,46 @@ async function throttled(page, rate) {
   })()`);
   await page.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
-  const gaps = times.slice(1).map((time, i) => time - times[i]);
+  const gaps = times.slice(1).map((time, i) => time - times[i]).filter((gap) => gap < 50);
+  const mean = gaps.reduce((sum, gap) => sum + gap, 0) / gaps.length;
   return {
-    fps: gaps.length ? Math.round(1000 / median(gaps)) : 0,
+    fps: gaps.length ? 1000 / mean : 0,
     msPerFrame: spans.length ? median(spans) : NaN,
   };
+}
+
+// A page that does nothing but wait 5 ms a frame as the game does
+// (setTimeout, which SDL_Delay comes to), counting its frames as the
+// game's page does: what the throttled browser itself keeps of the frame
+// rate, the figures' floor.
+const waitingPage = `<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>Waiting</title></head><body><script>
+window.tovoPage = { frames: 0, firstFrame: null };
+function frame() {
+  if (window.tovoPage.firstFrame === null) {
+    window.tovoPage.firstFrame = performance.now();
+  }
+  window.tovoPage.frames += 1;
+  setTimeout(frame, 5);
+}
+setTimeout(frame, 5);
+</script></body></html>
+`;
+
+async function measureWaiting(page) {
+  fs.writeFileSync(path.join(scratch, 'waiting.html'), waitingPage);
+  const { server, address } = await h.serve(scratch);
+  try {
+    await h.load(page, address, 'waiting.html');
+    await page.send('Performance.enable');
+    const normal = await throttled(page, 1);
+    const slow = await throttled(page, 4);
+    await page.send('Performance.disable');
+    figures.push(`frames a second of a page that only waits 5 ms a frame: ${normal.fps.toFixed(1)} unthrottled, ` +
+      `${slow.fps.toFixed(1)} at 4x CPU throttling (${(100 * slow.fps / normal.fps).toFixed(1)} %)`);
+  } finally {
+    server.kill();
+  }
 }
 
 async function measure(page, address) {
@@ -307,8 +345,8 @@ async function measure(page, address) {
   const normal = await throttled(page, 1);
   const slow = await throttled(page, 4);
   await page.send('Performance.disable');
-  figures.push(`frames a second: ${normal.fps} unthrottled, ${slow.fps} at 4x CPU throttling ` +
-    `(${Math.round(100 * slow.fps / normal.fps)} %)`);
+  figures.push(`frames a second: ${normal.fps.toFixed(1)} unthrottled, ${slow.fps.toFixed(1)} at 4x CPU throttling ` +
+    `(${(100 * slow.fps / normal.fps).toFixed(1)} %)`);
   figures.push(`main-thread time a frame: ${normal.msPerFrame.toFixed(2)} ms unthrottled, ` +
     `${slow.msPerFrame.toFixed(2)} ms at 4x CPU throttling`);
 }
@@ -328,6 +366,7 @@ async function main() {
     await page.send('Emulation.setFocusEmulationEnabled', { enabled: true });
 
     await measure(page, address);
+    await measureWaiting(page);
     await gamepadRefusedAtLoad(page, browser, address);
     await gamepadRefusedDuringPlay(page, address);
 

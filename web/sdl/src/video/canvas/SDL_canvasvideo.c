@@ -5,22 +5,21 @@
 
     The screen is a plain software surface, as the dummy driver's: SDL's own
     blitters, colour keys, RLE and conversions draw into it. Only an update
-    (SDL_Flip or SDL_UpdateRect) shows it: the rectangles are turned into
-    8-bit RGBA by SDL_GetRGB's rule and put onto the canvas, which keeps
-    them until the next update. Between two updates the page shows the last
-    frame, whatever is being drawn.
+    (SDL_Flip or SDL_UpdateRect) shows it: the rectangles updated are copied
+    as they stand, and at the browser's next frame (requestAnimationFrame)
+    the union of those copied since its last is turned into 8-bit RGBA by
+    SDL_GetRGB's rule and put onto the canvas in one putImageData. Between
+    two updates the page shows the last frame, whatever is being drawn; the
+    last update is on the canvas before SDL's video quits.
 
-    The conversion is a loop over each row with nothing called per pixel,
-    since it runs over every pixel of every frame: at 16 bpp a table of the
-    RGBA of every pixel value, made by SDL_GetRGB when the mode is set; at
-    32 bpp the channels' shifts; at 8 bpp a table of the palette, made at
-    each update. The RGBA pixels lie in the program's memory, where the
-    canvas's ImageData reads them without a copy. They go onto the canvas
-    once a frame of the browser's (requestAnimationFrame), the union of the
-    rectangles updated since in one putImageData: the game updates 185
-    times a second, a screen shows 60, and the frames between would be
-    drawn for nothing. The last update is on the canvas before SDL's video
-    quits.
+    The game's frame pays for a memcpy of what it updates and nothing more:
+    it updates some 190 times a second, a screen shows 60, and the browser's
+    frame, which runs while the program waits, converts only what it shows.
+    The conversion is a loop over each row with nothing called per pixel: at
+    16 bpp a table of the RGBA of every pixel value, made by SDL_GetRGB when
+    the mode is set; at 32 bpp the channels' shifts; at 8 bpp a table of the
+    palette, taken at each update. The RGBA pixels lie in the program's
+    memory, where the canvas's ImageData reads them without a copy.
 
     The canvas is Module.canvas; the display's depth is Module.canvasDepth,
     16 (R5 G6 B5, the default) or 32 (X8 R8 G8 B8). The window's caption is
@@ -162,6 +161,8 @@ static void CANVAS_FreeBuffers(_THIS)
 	this->hidden->rgba = NULL;
 	SDL_free(this->hidden->rgb16);
 	this->hidden->rgb16 = NULL;
+	SDL_free(this->hidden->updated);
+	this->hidden->updated = NULL;
 }
 
 /* One pixel of the canvas's ImageData: R, G, B and A in memory order, as a
@@ -185,31 +186,52 @@ static void CANVAS_FillRGB16(Uint32 *table, SDL_PixelFormat *format)
 }
 
 /* What shows the screen on the canvas (Module.canvasShow): the canvas's
-   ImageData over the RGBA pixels and its 2D context; the rectangle updated
-   and not yet put, as [left, top, right, bottom], or null; the pending
-   animation frame's number, 0 when none; put(), which puts it. */
+   ImageData over the RGBA pixels and its 2D context, whether an update waits
+   to be shown, the animation frame asked for (0 when none) and tick(), each
+   animation frame's: it shows what waits and asks for the next. The loop
+   runs from the mode's start to SDL's video quitting, and stops should the
+   program abort; an update only marks the screen, so that the game's frame
+   neither converts pixels nor asks the browser for a frame. */
 static void CANVAS_StartShow(_THIS)
 {
 	EM_ASM({
 		var show = Module['canvasShow'];
 		if (!show) {
-			show = Module['canvasShow'] = ({ image: null, context: null, dirty: null, frame: 0 });
-			show.put = function() {
-				var dirty = show.dirty;
+			show = Module['canvasShow'] = ({ image: null, context: null, waiting: false, frame: 0 });
+			show.tick = function() {
 				show.frame = 0;
-				show.dirty = null;
-				if (dirty && show.image) {
-					show.context.putImageData(show.image, 0, 0, dirty[0], dirty[1],
-						dirty[2] - dirty[0], dirty[3] - dirty[1]);
+				if (ABORT) {
+					return;
 				}
+				if (show.waiting) {
+					show.waiting = false;
+					_CANVAS_Show();
+				}
+				show.frame = requestAnimationFrame(show.tick);
 			};
 		}
 		if (show.frame) {
 			cancelAnimationFrame(show.frame);
 		}
 		show.image = null;
-		show.dirty = null;
-		show.frame = 0;
+		show.waiting = false;
+		show.frame = requestAnimationFrame(show.tick);
+	});
+}
+
+/* Ends the loop of animation frames. */
+static void CANVAS_StopShow(void)
+{
+	EM_ASM({
+		var show = Module['canvasShow'];
+		if (show) {
+			if (show.frame) {
+				cancelAnimationFrame(show.frame);
+			}
+			show.frame = 0;
+			show.waiting = false;
+			show.image = null;
+		}
 	});
 }
 
@@ -223,7 +245,7 @@ static void CANVAS_ShowImage(_THIS)
 		if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== $0) {
 			var data = new Uint8ClampedArray(HEAPU8.buffer, $0, $1 * $2 * 4);
 			show.image = new ImageData(data, $1, $2);
-			show.context = Module['canvas'].getContext('2d');
+			show.context = Module['canvas'].getContext('2d', { alpha: false });
 		}
 	}, this->hidden->rgba, this->hidden->w, this->hidden->h);
 }
@@ -249,17 +271,20 @@ SDL_Surface *CANVAS_SetVideoMode(_THIS, SDL_Surface *current,
 	CANVAS_FreeBuffers(this);
 	this->hidden->buffer = SDL_malloc(width * height * bytes);
 	this->hidden->rgba = (Uint32 *)SDL_malloc(width * height * 4);
+	this->hidden->updated = SDL_malloc(width * height * bytes);
 	if ( bpp == 16 ) {
 		this->hidden->rgb16 = (Uint32 *)SDL_malloc(0x10000 * sizeof(Uint32));
 	}
-	if ( ! this->hidden->buffer || ! this->hidden->rgba ||
+	if ( ! this->hidden->buffer || ! this->hidden->rgba || ! this->hidden->updated ||
 	     (bpp == 16 && ! this->hidden->rgb16) ) {
 		CANVAS_FreeBuffers(this);
 		SDL_SetError("Couldn't allocate buffer for requested mode");
 		return(NULL);
 	}
 	SDL_memset(this->hidden->buffer, 0, width * height * bytes);
+	SDL_memset(this->hidden->updated, 0, width * height * bytes);
 	SDL_memset(this->hidden->rgba, 0, width * height * 4);
+	SDL_memset(&this->hidden->dirty, 0, sizeof this->hidden->dirty);
 
 	if ( ! SDL_ReallocFormat(current, bpp, Rmask, Gmask, Bmask, 0) ) {
 		CANVAS_FreeBuffers(this);
@@ -325,22 +350,20 @@ static void CANVAS_FillPalette(Uint32 *table, const SDL_Palette *palette)
 	}
 }
 
-/* One rectangle of the screen, as RGBA rows of the screen's width. */
+/* One rectangle of the screen as it was updated, as RGBA rows of the
+   screen's width. */
 static void CANVAS_ConvertRect(_THIS, const SDL_Rect *rect)
 {
-	SDL_Surface *screen = this->screen;
-	const SDL_PixelFormat *format = screen->format;
-	Uint32 palette[256];
+	const SDL_PixelFormat *format = this->screen->format;
+	const int pitch = this->hidden->w * format->BytesPerPixel;
 	const int end = rect->x + rect->w;
 	int x, y;
 
-	if ( format->BytesPerPixel == 1 ) {
-		CANVAS_FillPalette(palette, format->palette);
-	}
 	for ( y = rect->y; y < rect->y + rect->h; ++y ) {
-		const Uint8 *row = (const Uint8 *)screen->pixels + y * screen->pitch;
+		const Uint8 *row = (const Uint8 *)this->hidden->updated + y * pitch;
 		Uint32 *out = this->hidden->rgba + y * this->hidden->w;
 		if ( format->BytesPerPixel == 1 ) {
+			const Uint32 *palette = this->hidden->palette;
 			for ( x = rect->x; x < end; ++x ) {
 				out[x] = palette[row[x]];
 			}
@@ -363,38 +386,102 @@ static void CANVAS_ConvertRect(_THIS, const SDL_Rect *rect)
 	}
 }
 
+/* Keeps a copy of one updated rectangle of the screen, to be shown at the
+   next animation frame whatever the program draws meanwhile: a memcpy of
+   its rows (of the whole block when they span the screen). */
+static void CANVAS_KeepRect(_THIS, const SDL_Rect *rect)
+{
+	SDL_Surface *screen = this->screen;
+	const int bytes = screen->format->BytesPerPixel;
+	const int pitch = this->hidden->w * bytes;
+	const Uint8 *from = (const Uint8 *)screen->pixels + rect->y * screen->pitch + rect->x * bytes;
+	Uint8 *to = (Uint8 *)this->hidden->updated + rect->y * pitch + rect->x * bytes;
+	int y;
+
+	if ( rect->x == 0 && rect->w == this->hidden->w && screen->pitch == pitch ) {
+		SDL_memcpy(to, from, rect->h * pitch);
+		return;
+	}
+	for ( y = 0; y < rect->h; ++y ) {
+		SDL_memcpy(to + y * pitch, from + y * screen->pitch, rect->w * bytes);
+	}
+}
+
+/* Adds a rectangle to the part of the screen that waits to be shown. */
+static void CANVAS_AddDirty(_THIS, const SDL_Rect *rect)
+{
+	SDL_Rect *dirty = &this->hidden->dirty;
+	const int right = rect->x + rect->w;
+	const int bottom = rect->y + rect->h;
+
+	if ( dirty->w == 0 ) {
+		*dirty = *rect;
+		return;
+	}
+	if ( rect->x < dirty->x ) {
+		dirty->w = (Uint16)(dirty->w + (dirty->x - rect->x));
+		dirty->x = rect->x;
+	}
+	if ( rect->y < dirty->y ) {
+		dirty->h = (Uint16)(dirty->h + (dirty->y - rect->y));
+		dirty->y = rect->y;
+	}
+	if ( right > dirty->x + dirty->w ) {
+		dirty->w = (Uint16)(right - dirty->x);
+	}
+	if ( bottom > dirty->y + dirty->h ) {
+		dirty->h = (Uint16)(bottom - dirty->y);
+	}
+}
+
+/* Puts the part of the screen updated since the last animation frame onto
+   the canvas: converted to RGBA as it stands, in one putImageData. The
+   animation frame's tick calls it while the program waits, and SDL's video
+   as it quits. */
+EMSCRIPTEN_KEEPALIVE void CANVAS_Show(void)
+{
+	SDL_VideoDevice *this = current_video;
+	SDL_Rect dirty;
+
+	if ( this == NULL || this->screen == NULL || this->hidden->rgba == NULL ||
+	     this->hidden->dirty.w == 0 ) {
+		return;
+	}
+	dirty = this->hidden->dirty;
+	SDL_memset(&this->hidden->dirty, 0, sizeof this->hidden->dirty);
+	CANVAS_ShowImage(this);
+	CANVAS_ConvertRect(this, &dirty);
+	EM_ASM({
+		var show = Module['canvasShow'];
+		show.context.putImageData(show.image, 0, 0, $0, $1, $2, $3);
+	}, dirty.x, dirty.y, dirty.w, dirty.h);
+}
+
 static void CANVAS_UpdateRects(_THIS, int numrects, SDL_Rect *rects)
 {
 	int i;
+	int updated = 0;
 
 	if ( this->screen == NULL || this->hidden->rgba == NULL ) {
 		return;
 	}
-	CANVAS_ShowImage(this);
 	for ( i = 0; i < numrects; ++i ) {
-		const SDL_Rect *rect = &rects[i];
-		if ( rect->w == 0 || rect->h == 0 ) {
-			continue;
+		if ( rects[i].w != 0 && rects[i].h != 0 ) {
+			CANVAS_KeepRect(this, &rects[i]);
+			CANVAS_AddDirty(this, &rects[i]);
+			updated = 1;
 		}
-		CANVAS_ConvertRect(this, rect);
+	}
+	if ( updated && this->screen->format->BytesPerPixel == 1 ) {
+		CANVAS_FillPalette(this->hidden->palette, this->screen->format->palette);
+	}
+	if ( updated ) {
 		EM_ASM({
-			var show = Module['canvasShow'];
-			var dirty = show.dirty;
-			if (dirty) {
-				dirty[0] = Math.min(dirty[0], $0);
-				dirty[1] = Math.min(dirty[1], $1);
-				dirty[2] = Math.max(dirty[2], $0 + $2);
-				dirty[3] = Math.max(dirty[3], $1 + $3);
-			} else {
-				show.dirty = ([$0, $1, $0 + $2, $1 + $3]);
-			}
-			if (!show.frame) {
-				show.frame = requestAnimationFrame(show.put);
-			}
+			Module['canvasShow'].waiting = true;
 			if (Module['onCanvasUpdate']) {
 				Module['onCanvasUpdate']();
 			}
-		}, rect->x, rect->y, rect->w, rect->h);
+		});
 	}
 }
 
@@ -417,19 +504,11 @@ static void CANVAS_SetCaption(_THIS, const char *title, const char *icon)
    animation frame is put first, before its pixels go. */
 void CANVAS_VideoQuit(_THIS)
 {
+	CANVAS_Show();
+	CANVAS_StopShow();
 	if ( this->screen->pixels != NULL ) {
 		this->screen->pixels = NULL;
 	}
-	EM_ASM({
-		var show = Module['canvasShow'];
-		if (show) {
-			if (show.frame) {
-				cancelAnimationFrame(show.frame);
-			}
-			show.put();
-			show.image = null;
-		}
-	});
 	CANVAS_FreeBuffers(this);
 	CANVAS_CloseKeys();
 }

@@ -23,6 +23,9 @@ struct SDL_PrivateVideoData {
 	void *buffer;
 	Uint32 *rgba;
 	Uint32 *rgb16;
+	void *updated;		/* the screen as last updated, in its format */
+	Uint32 palette[256];	/* an 8-bit screen's palette as last updated, RGBA */
+	SDL_Rect dirty;		/* updated and not yet shown; w of 0 when none */
 };
 
 /* The events of the page (SDL_canvasevents.c) */
