@@ -64,10 +64,11 @@ bool taken_in_time(int number)
     return !is_pending(number);
 }
 
-// A SIGTERM sent to the process while the watch runs, taken by the watch
-// (it no longer waits in the process's pending set), then the watch ended:
-// the frame loop's take finds it once. 0 when all holds, else the step that
-// failed.
+// A SIGTERM sent to the process while the watch runs, once start-up has
+// run longer than the watch's 3 s (which count from the signal), taken by
+// the watch (it no longer waits in the process's pending set), then the
+// watch ended: the frame loop's take finds it once. 0 when all holds, else
+// the step that failed.
 int a_signal_taken_by_the_watch()
 {
     signal(SIGTERM, SIG_DFL);
@@ -78,6 +79,8 @@ int a_signal_taken_by_the_watch()
     }
     {
         tovo::StartUpWatch watch(signals);
+        const timespec start_up = {3, 500 * 1000 * 1000};
+        nanosleep(&start_up, nullptr);
         if (kill(getpid(), SIGTERM) != 0) {
             return 3;
         }
