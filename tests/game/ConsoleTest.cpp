@@ -40,6 +40,7 @@ protected:
 TEST_F(ConsoleTest, TheGamesConsoleIsTheFirstOfItsStandardDescriptors)
 {
     const int none = -1;
+    const int terminal = -2;  // a terminal that is no console
     const struct {
         const char* what;
         int keyboard_at[4];  // of descriptors 0 to 3, none where not a console
@@ -52,68 +53,30 @@ TEST_F(ConsoleTest, TheGamesConsoleIsTheFirstOfItsStandardDescriptors)
         int front_terminal;
         int settings_of;  // the descriptor whose settings are kept; none: none
     } cases[] = {
-        {"no console", {none, none, none, none}, true, none, false, 3, false, 0, 0, none},
-        {"stdin", {K_UNICODE, none, none, none}, true, none, false, 3, true, K_UNICODE, 3, 0},
-        {"stdout", {none, K_XLATE, none, none}, true, none, false, 4, true, K_XLATE, 4, 1},
-        {"stderr", {none, none, K_MEDIUMRAW, none}, true, none, false, 2, true, K_MEDIUMRAW, 2, 2},
-        {"the first of two",
-         {none, K_XLATE, K_MEDIUMRAW, none},
-         true,
-         none,
-         false,
-         2,
-         true,
-         K_XLATE,
-         2,
-         1},
-        {"no settings", {none, K_XLATE, none, none}, false, none, false, 2, true, K_XLATE, 2, none},
-        {"no terminal in front",
-         {K_UNICODE, none, none, none},
-         true,
-         none,
-         false,
-         0,
-         true,
-         K_UNICODE,
-         0,
-         0},
-        {"descriptor 3 is not looked at",
-         {none, none, none, K_XLATE},
-         true,
-         none,
-         false,
-         2,
-         false,
-         0,
-         0,
-         none},
-        {"the one in front", {none, none, none, none}, true, K_OFF, false, 5, true, K_OFF, 5, none},
-        {"the one in front, opened as 0",
-         {none, none, none, none},
-         true,
-         K_OFF,
-         true,
-         5,
-         true,
-         K_OFF,
-         5,
-         none},
-        {"stdin before the one in front",
-         {K_UNICODE, none, none, none},
-         true,
-         K_OFF,
-         false,
-         5,
-         true,
-         K_UNICODE,
-         5,
-         0},
+        // clang-format off
+        {"no console",              {none, none, none, none},           true,  none,  false, 3, false, 0,           0, none},
+        {"stdin",                   {K_UNICODE, none, none, none},      true,  none,  false, 3, true,  K_UNICODE,   3, 0},
+        {"stdout",                  {none, K_XLATE, none, none},        true,  none,  false, 4, true,  K_XLATE,     4, 1},
+        {"stderr",                  {none, none, K_MEDIUMRAW, none},    true,  none,  false, 2, true,  K_MEDIUMRAW, 2, 2},
+        {"the first of two",        {none, K_XLATE, K_MEDIUMRAW, none}, true,  none,  false, 2, true,  K_XLATE,     2, 1},
+        {"no settings",             {none, K_XLATE, none, none},        false, none,  false, 2, true,  K_XLATE,     2, none},
+        {"no terminal in front",    {K_UNICODE, none, none, none},      true,  none,  false, 0, true,  K_UNICODE,   0, 0},
+        {"a terminal, no console",  {none, none, terminal, none},       true,  none,  false, 3, false, 0,           0, none},
+        {"descriptor 3 not looked at", {none, none, none, K_XLATE},     true,  none,  false, 2, false, 0,           0, none},
+        {"the one in front",        {none, none, none, none},           true,  K_OFF, false, 5, true,  K_OFF,       5, none},
+        {"the one in front, as 0",  {none, none, none, none},           true,  K_OFF, true,  5, true,  K_OFF,       5, none},
+        {"stdin before it",         {K_UNICODE, none, none, none},      true,  K_OFF, false, 5, true,  K_UNICODE,   5, 0},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fake_reset();
         for (int descriptor = 0; descriptor < 4; ++descriptor) {
-            if (c.keyboard_at[descriptor] != none) {
+            if (c.keyboard_at[descriptor] == terminal) {
+                make_console(fake.at[descriptor], descriptor, KD_TEXT, K_XLATE, true);
+                fake.at[descriptor].is_console = 0;
+                fake.at[descriptor].is_terminal = 1;
+            } else if (c.keyboard_at[descriptor] != none) {
                 make_console(fake.at[descriptor], descriptor, KD_TEXT, c.keyboard_at[descriptor],
                              c.settings);
             }
@@ -142,9 +105,15 @@ TEST_F(ConsoleTest, TheGamesConsoleIsTheFirstOfItsStandardDescriptors)
             EXPECT_EQ(state.settings.c_iflag, settings_of(c.settings_of).c_iflag);
         }
         const bool on_standard_descriptors =
-            c.keyboard_at[0] != none || c.keyboard_at[1] != none || c.keyboard_at[2] != none;
+            c.keyboard_at[0] >= 0 || c.keyboard_at[1] >= 0 || c.keyboard_at[2] >= 0;
         EXPECT_EQ(fake.tty0_descriptor >= 0, c.tty0_keyboard != none && !on_standard_descriptors)
             << "whether /dev/tty0 was opened";
+        if (fake.tty0_descriptor >= 0) {
+            // Read only, never the process's controlling terminal, and not
+            // left to a program that it runs.
+            EXPECT_EQ(fake.tty0_flags & O_ACCMODE, O_RDONLY);
+            EXPECT_EQ(fake.tty0_flags & (O_NOCTTY | O_CLOEXEC), O_NOCTTY | O_CLOEXEC);
+        }
         if (c.stdin_closed) {
             EXPECT_EQ(fake.tty0_descriptor, 0);
         }
@@ -171,52 +140,20 @@ TEST_F(ConsoleTest, ConsolesInGraphicsModeGetTheirTextModeBack)
         int activated;              // the terminal brought to the front; 0: none
         int activated_through;
     } cases[] = {
-        {"one console", {{4, KD_GRAPHICS}}, true, true, 2, 5, {4}, K_UNICODE, 2, 4},
-        {"its keyboard mode unknown", {{4, KD_GRAPHICS}}, false, false, 2, 5, {4}, K_XLATE, 2, 4},
-        {"descriptor 0", {{0, KD_GRAPHICS}}, true, true, 2, 5, {0}, K_UNICODE, 2, 0},
-        {"through the last one given back",
-         {{3, KD_GRAPHICS}, {5, KD_TEXT}, {9, KD_GRAPHICS}},
-         true,
-         true,
-         1,
-         5,
-         {3, 9},
-         K_UNICODE,
-         1,
-         9},
-        {"already in front", {{4, KD_GRAPHICS}}, true, true, 5, 5, {4}, K_UNICODE, 0, none},
-        {"no terminal known before", {{4, KD_GRAPHICS}}, true, true, 0, 5, {4}, K_UNICODE, 0, none},
-        {"none in front now", {{4, KD_GRAPHICS}}, true, true, 2, 0, {4}, K_UNICODE, 0, none},
-        {"none in graphics mode",
-         {{0, KD_TEXT}, {4, KD_TEXT}},
-         true,
-         true,
-         2,
-         5,
-         {},
-         K_UNICODE,
-         0,
-         none},
-        {"the last descriptor looked at",
-         {{1023, KD_GRAPHICS}},
-         true,
-         true,
-         2,
-         5,
-         {1023},
-         K_UNICODE,
-         2,
-         1023},
-        {"the first one past them",
-         {{1024, KD_GRAPHICS}},
-         true,
-         true,
-         2,
-         5,
-         {},
-         K_UNICODE,
-         0,
-         none},
+        // clang-format off
+        {"one console",              {{4, KD_GRAPHICS}},    true,  true,  2, 5, {4},    K_UNICODE, 2, 4},
+        {"keyboard mode unknown",    {{4, KD_GRAPHICS}},    false, false, 2, 5, {4},    K_XLATE,   2, 4},
+        {"descriptor 0",             {{0, KD_GRAPHICS}},    true,  true,  2, 5, {0},    K_UNICODE, 2, 0},
+        {"through the last one",     {{3, KD_GRAPHICS}, {5, KD_TEXT}, {9, KD_GRAPHICS}},
+                                                            true,  true,  1, 5, {3, 9}, K_UNICODE, 1, 9},
+        {"already in front",         {{4, KD_GRAPHICS}},    true,  true,  5, 5, {4},    K_UNICODE, 0, none},
+        {"no terminal before",       {{4, KD_GRAPHICS}},    true,  true,  0, 5, {4},    K_UNICODE, 0, none},
+        {"none in front now",        {{4, KD_GRAPHICS}},    true,  true,  2, 0, {4},    K_UNICODE, 0, none},
+        {"none in graphics mode",    {{0, KD_TEXT}, {4, KD_TEXT}},
+                                                            true,  true,  2, 5, {},     K_UNICODE, 0, none},
+        {"the last one looked at",   {{1023, KD_GRAPHICS}}, true,  true,  2, 5, {1023}, K_UNICODE, 2, 1023},
+        {"the first one past them",  {{1024, KD_GRAPHICS}}, true,  true,  2, 5, {},     K_UNICODE, 0, none},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -91,6 +91,10 @@ int ioctl(int descriptor, unsigned long request, ...)
 int tcgetattr(int descriptor, struct termios* settings)
 {
     struct fake_console* console = console_at(descriptor);
+    if (console == NULL && descriptor >= 0 && descriptor < fake_descriptors &&
+        fake.at[descriptor].is_terminal) {
+        console = &fake.at[descriptor];
+    }
     if (console == NULL) {
         int (*real)(int, struct termios*) =
             (int (*)(int, struct termios*))dlsym(RTLD_NEXT, "tcgetattr");
@@ -135,6 +139,7 @@ int open(const char* path, int flags, ...)
         errno = ENOENT;
         return -1;
     }
+    fake.tty0_flags = flags;
     const int descriptor = real("/dev/null", flags);
     if (descriptor >= 0 && descriptor < fake_descriptors) {
         fake.at[descriptor] = fake.tty0;

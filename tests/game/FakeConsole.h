@@ -22,6 +22,7 @@ enum { fake_descriptors = 1100 };
 
 struct fake_console {
     int is_console;
+    int is_terminal;   /* a terminal that is no console: tcgetattr only */
     int mode;          /* KD_TEXT or KD_GRAPHICS */
     int keyboard_mode; /* K_RAW, K_XLATE, ... */
     int has_settings;  /* 0: tcgetattr fails */
@@ -36,6 +37,7 @@ struct fake_consoles {
     int activated_through;    /* the descriptor it went through; -1: none */
     struct fake_console tty0; /* what /dev/tty0 opens; not a console: ENOENT */
     int tty0_descriptor;      /* the descriptor of the last open of it; -1: none */
+    int tty0_flags;           /* the flags it was opened with */
 };
 
 extern struct fake_consoles fake;
