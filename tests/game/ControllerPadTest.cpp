@@ -78,6 +78,8 @@ tovo::ControllerPad pad_of(const char* mapping, const char* name)
     return tovo::ControllerPad(tovo::find_controller_mapping(mapping, name));
 }
 
+// An index of four digits at most; spaces and a line's end around a binding
+// left out; a direction for a hat only.
 TEST(ControllerPadTest, BindingsNameButtonsHatsAndAxes)
 {
     using Kind = tovo::ControllerInput::Kind;
@@ -89,14 +91,16 @@ TEST(ControllerPadTest, BindingsNameButtonsHatsAndAxes)
         int half;
         bool inverted;
     } cases[] = {
-        {"b6", Kind::button, 6, 0, 0, false}, {"b17", Kind::button, 17, 0, 0, false},
-        {"h0.1", Kind::hat, 0, 1, 0, false},  {"h1.4", Kind::hat, 1, 4, 0, false},
-        {"a1", Kind::axis, 1, 0, 0, false},   {"a1~", Kind::axis, 1, 0, 0, true},
-        {"-a7", Kind::axis, 7, 0, -1, false}, {"+a2", Kind::axis, 2, 0, 1, false},
-        {"", Kind::none, 0, 0, 0, false},     {"b", Kind::none, 0, 0, 0, false},
-        {"h0", Kind::none, 0, 0, 0, false},   {"h0.0", Kind::none, 0, 0, 0, false},
-        {"b256", Kind::none, 0, 0, 0, false}, {"b6x", Kind::none, 0, 0, 0, false},
-        {"-b6", Kind::none, 0, 0, 0, false},  {"x1", Kind::none, 0, 0, 0, false},
+        {"b6", Kind::button, 6, 0, 0, false},      {"b17", Kind::button, 17, 0, 0, false},
+        {"h0.1", Kind::hat, 0, 1, 0, false},       {"h1.4", Kind::hat, 1, 4, 0, false},
+        {"a1", Kind::axis, 1, 0, 0, false},        {"a1~", Kind::axis, 1, 0, 0, true},
+        {"-a7", Kind::axis, 7, 0, -1, false},      {"+a2", Kind::axis, 2, 0, 1, false},
+        {"", Kind::none, 0, 0, 0, false},          {"b", Kind::none, 0, 0, 0, false},
+        {"h0", Kind::none, 0, 0, 0, false},        {"h0.0", Kind::none, 0, 0, 0, false},
+        {"b256", Kind::none, 0, 0, 0, false},      {"b6x", Kind::none, 0, 0, 0, false},
+        {"-b6", Kind::none, 0, 0, 0, false},       {"x1", Kind::none, 0, 0, 0, false},
+        {"b0255", Kind::button, 255, 0, 0, false}, {"b00006", Kind::none, 0, 0, 0, false},
+        {" h0.4\r", Kind::hat, 0, 4, 0, false},    {"a1.4", Kind::none, 0, 0, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -122,6 +126,11 @@ TEST(ControllerPadTest, TheLineOfTheJoysticksNameIsChosen)
     // A pad that the text does not name: the one line when there is only
     // one; among several, none, and the hat and the stick steer.
     EXPECT_EQ(tovo::find_controller_mapping(go_super, "odroidgo3_joypad").name, "GO-Super Gamepad");
+    // A comment is no line of a mapping, commas or not.
+    EXPECT_EQ(tovo::find_controller_mapping(
+                  (std::string("# GUID,name,bindings\n") + go_super).c_str(), "odroidgo3_joypad")
+                  .name,
+              "GO-Super Gamepad");
     const tovo::ControllerMapping unknown =
         tovo::find_controller_mapping(database.c_str(), "another pad");
     EXPECT_FALSE(unknown.found);
@@ -135,6 +144,28 @@ TEST(ControllerPadTest, TheLineOfTheJoysticksNameIsChosen)
         tovo::find_controller_mapping((windows + "\n" + hat_pad).c_str(), "GO-Super Gamepad").name,
         "OpenSimHardware OSH PB Controller");
     EXPECT_FALSE(tovo::find_controller_mapping(nullptr, nullptr).found);
+}
+
+TEST(ControllerPadTest, AMappingLineIsAGuidANameAndBindings)
+{
+    using Kind = tovo::ControllerInput::Kind;
+    const struct {
+        const char* line;
+        bool found;
+        Kind dpad_up;
+        Kind start;
+    } cases[] = {
+        {"03000000,Pad,dpup:b1", true, Kind::button, Kind::none},
+        {"03000000,Pad", false, Kind::none, Kind::none},               // two fields: no mapping
+        {"03000000,start:b3,dpup:h0.1", true, Kind::hat, Kind::none},  // a name, not a binding
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const tovo::ControllerMapping mapping = tovo::parse_controller_mapping(c.line);
+        EXPECT_EQ(mapping.found, c.found);
+        EXPECT_EQ(mapping.dpad_up.kind, c.dpad_up);
+        EXPECT_EQ(mapping.start.kind, c.start);
+    }
 }
 
 TEST(ControllerPadTest, EachLayoutsDpadSteersBothWays)
@@ -190,6 +221,9 @@ TEST(ControllerPadTest, TheStickSteersTheWayTheMappingSays)
     tovo::ControllerPad inverted = pad_of(hat_pad, "OpenSimHardware OSH PB Controller");
     EXPECT_EQ(shorthand(inverted.translate(axis_event(-32768))), "+4");
     EXPECT_EQ(shorthand(inverted.translate(axis_event(32767))), "-4 +0");
+    // Turned over, each value v reads -1 - v, so the dead zone's edges swap.
+    EXPECT_EQ(shorthand(inverted.translate(axis_event(-8193))), "-0");
+    EXPECT_EQ(shorthand(inverted.translate(axis_event(8192))), "+0");
 
     // A D-pad on the stick's own axis: one event turns both, four pad events.
     tovo::ControllerPad shared =
@@ -198,6 +232,12 @@ TEST(ControllerPadTest, TheStickSteersTheWayTheMappingSays)
                "One Axis Pad");
     EXPECT_EQ(shorthand(shared.translate(axis_event(-32768))), "+0 +0");
     EXPECT_EQ(shorthand(shared.translate(axis_event(32767))), "-0 +4 -0 +4");
+    // Up to the dead zone's edge the half axis is not held; another axis, or a
+    // button whose number is the axis's, moves neither.
+    EXPECT_EQ(shorthand(shared.translate(axis_event(8192))), "-4 -4");
+    EXPECT_EQ(shorthand(shared.translate(axis_event(-32768, 0))), "");
+    EXPECT_EQ(shorthand(shared.translate(axis_event(-32768))), "+0 +0");
+    EXPECT_EQ(shorthand(shared.translate(press(1))), "");
 }
 
 TEST(ControllerPadTest, OnlySelectAndStartTogetherQuit)
@@ -206,10 +246,11 @@ TEST(ControllerPadTest, OnlySelectAndStartTogetherQuit)
         const char* name;
         const char* mapping;
         Uint8 select, start;
+        int up, down;  // the D-pad's buttons; -1 where the D-pad is a hat
     } layouts[] = {
-        {"OpenSimHardware OSH PB Controller", hat_pad, 7, 6},
-        {"GO-Advance Gamepad", go_advance, 10, 15},
-        {"GO-Super Gamepad", go_super, 12, 13},
+        {"OpenSimHardware OSH PB Controller", hat_pad, 7, 6, -1, -1},
+        {"GO-Advance Gamepad", go_advance, 10, 15, 6, 7},
+        {"GO-Super Gamepad", go_super, 12, 13, 8, 9},
     };
     for (const auto& layout : layouts) {
         SCOPED_TRACE(layout.name);
@@ -220,8 +261,10 @@ TEST(ControllerPadTest, OnlySelectAndStartTogetherQuit)
             tovo::ControllerPad fresh = pad_of(layout.mapping, layout.name);
             const std::string pressed =
                 shorthand(fresh.translate(press(static_cast<Uint8>(button))));
-            EXPECT_TRUE(pressed == "" || pressed == "+0" || pressed == "+4")
-                << button << ": " << pressed;
+            EXPECT_EQ(pressed, button == layout.up     ? "+0"
+                               : button == layout.down ? "+4"
+                                                       : "")
+                << button;
         }
         EXPECT_EQ(shorthand(pad.translate(press(layout.select))), "");
         EXPECT_EQ(shorthand(pad.translate(release(layout.select))), "");

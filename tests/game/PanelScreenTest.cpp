@@ -35,6 +35,10 @@ TEST(PanelScreenTest, TheLargestWholeScaleIsCentredOnTodaysPanels)
     }
     EXPECT_EQ(tovo::whole_scale(319, 480, 320, 240), 0u);
     EXPECT_EQ(tovo::whole_scale(0, 0, 320, 240), 0u);
+    // A picture with no pixels fits at no scale; one of a pixel, at the panel's.
+    EXPECT_EQ(tovo::whole_scale(640, 480, 0, 240), 0u);
+    EXPECT_EQ(tovo::whole_scale(640, 480, 320, 0), 0u);
+    EXPECT_EQ(tovo::whole_scale(640, 480, 1, 1), 480u);
 }
 
 // A panel surface of the given depth with a small frame drawn at its corner:
@@ -68,32 +72,62 @@ Uint32 pixel_at(SDL_Surface* surface, int x, int y)
 
 TEST(PanelScreenTest, EachPixelBecomesASquareAndTheRestIsBlack)
 {
-    // A 4 x 3 frame on a 15 x 11 panel: scale 3, the board at (1, 1).
-    for (int depth : {16, 32, 24, 8}) {
-        SCOPED_TRACE(depth);
-        SDL_Surface* panel = panel_with_frame(depth, 15, 11, 4, 3);
-        ASSERT_NE(panel, nullptr);
-        // The frame as drawn, read before it is spread.
-        Uint32 frame[3][4];
-        for (int y = 0; y < 3; ++y) {
-            for (int x = 0; x < 4; ++x) {
-                frame[y][x] = pixel_at(panel, x, y);
+    const struct {
+        int width, height;  // the panel's
+        Uint32 scale;
+        int x, y;  // the board's place
+    } panels[] = {
+        {15, 11, 3, 1, 1},  // bordered all round
+        // The board as wide as the panel, so that a square past a row's end
+        // would land at the start of the panel's next row; the row's room one
+        // pixel longer than the frame's row, and that pixel white.
+        {4, 4, 1, 0, 0},
+        {3, 2, 0, 1, 1},  // too small for the frame: left as it is
+    };
+    for (const auto& layout : panels) {
+        for (int depth : {16, 32, 24, 8}) {
+            SCOPED_TRACE(std::to_string(layout.width) + " x " + std::to_string(layout.height) +
+                         ", depth " + std::to_string(depth));
+            // A 4 x 3 frame at the panel's corner.
+            SDL_Surface* panel = panel_with_frame(depth, layout.width, layout.height, 4, 3);
+            ASSERT_NE(panel, nullptr);
+            // The frame as drawn, read before it is spread, and the panel.
+            Uint32 frame[3][4];
+            for (int y = 0; y < 3; ++y) {
+                for (int x = 0; x < 4; ++x) {
+                    frame[y][x] = x < layout.width && y < layout.height ? pixel_at(panel, x, y) : 0;
+                }
             }
-        }
-        const Uint32 scale = tovo::whole_scale(15, 11, 4, 3);
-        ASSERT_EQ(scale, 3u);
-        const SDL_Rect board = tovo::centred_board(15, 11, 4, 3, scale);
-        std::vector<Uint8> row(4 * panel->format->BytesPerPixel);
-        tovo::draw_scaled(panel, scale, board, row.data());
-        const Uint32 black = SDL_MapRGB(panel->format, 0, 0, 0);
-        for (int y = 0; y < 11; ++y) {
-            for (int x = 0; x < 15; ++x) {
-                const bool inside = x >= 1 && x < 13 && y >= 1 && y < 10;
-                const Uint32 expected = inside ? frame[(y - 1) / 3][(x - 1) / 3] : black;
-                ASSERT_EQ(pixel_at(panel, x, y), expected) << "at " << x << ", " << y;
+            std::vector<Uint32> before;
+            for (int y = 0; y < layout.height; ++y) {
+                for (int x = 0; x < layout.width; ++x) {
+                    before.push_back(pixel_at(panel, x, y));
+                }
             }
+            const Uint32 scale = tovo::whole_scale(static_cast<Uint32>(layout.width),
+                                                   static_cast<Uint32>(layout.height), 4, 3);
+            ASSERT_EQ(scale, layout.scale);
+            const SDL_Rect board = tovo::centred_board(
+                static_cast<Uint32>(layout.width), static_cast<Uint32>(layout.height), 4, 3, scale);
+            ASSERT_EQ(board.x, layout.x);
+            ASSERT_EQ(board.y, layout.y);
+            std::vector<Uint8> row(5 * panel->format->BytesPerPixel, 0xFF);
+            tovo::draw_scaled(panel, scale, board, row.data());
+            const Uint32 black = SDL_MapRGB(panel->format, 0, 0, 0);
+            const int size = static_cast<int>(scale);
+            for (int y = 0; y < layout.height; ++y) {
+                for (int x = 0; x < layout.width; ++x) {
+                    const bool inside = x >= layout.x && x < layout.x + 4 * size && y >= layout.y &&
+                                        y < layout.y + 3 * size;
+                    const Uint32 expected =
+                        size == 0 ? before[static_cast<std::size_t>(y * layout.width + x)]
+                        : inside  ? frame[(y - layout.y) / size][(x - layout.x) / size]
+                                  : black;
+                    ASSERT_EQ(pixel_at(panel, x, y), expected) << "at " << x << ", " << y;
+                }
+            }
+            SDL_FreeSurface(panel);
         }
-        SDL_FreeSurface(panel);
     }
 }
 
