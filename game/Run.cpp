@@ -19,10 +19,10 @@ namespace {
 // Prints what --help or --version asks for on stdout; 0, or 1 with one line
 // on stderr when stdout cannot take it (a full disk, say; a pipe closed by its
 // reader ends the program with SIGPIPE, as it ends any command).
-int answer(CommandLineRequest request)
+int answer(CommandLineRequest request, PlatformChoice choice)
 {
     if (request == CommandLineRequest::usage) {
-        print_usage(stdout);
+        print_usage(stdout, choice);
     } else {
         print_version(stdout);
     }
@@ -39,7 +39,7 @@ int run_game(int argc, char** argv, PlatformChoice choice)
 {
     const CommandLineRequest request = request_from_command_line(argc, argv);
     if (request != CommandLineRequest::play) {
-        return answer(request);
+        return answer(request, choice);
     }
     // Before anything is opened. Should /dev/null be missing, the run goes
     // on with what it was given.

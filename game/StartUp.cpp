@@ -89,18 +89,25 @@ bool fits_between_walls(const Game& game, const KzSprite& sprite, Uint32 gap)
 
 // What --help prints: the game alone. A launcher that starts it (the
 // installed tovo) adds what it reads itself after it. print_usage puts the
-// keys and the buttons of their tables between the two parts.
+// command's lines first and the controls between the head and the tail: for
+// the desktop the keys and the buttons of their tables, for a handheld port
+// the pad as the device's mapping names it.
+const char* const usage_lines = "Usage: tovo [DIFFICULTY]\n"
+                                "       tovo --help | --version\n";
+const char* const port_usage_lines = "Usage: tovo_port [DIFFICULTY]\n"
+                                     "       tovo_port --help | --version\n";
 const char* const usage_head =
-    "Usage: tovo [DIFFICULTY]\n"
-    "       tovo --help | --version\n"
     "Two-bat table tennis: you hold the right-hand bat, the computer the\n"
     "left-hand one. Play until you quit. The game loads its pictures from the\n"
     "current folder.\n"
     "\n"
     "DIFFICULTY is 0 to 8, default 5: how far across the table, in eighths, the\n"
     "computer's bat starts to follow the ball.\n"
-    "\n"
-    "Controls     keyboard                     gamepad\n";
+    "\n";
+const char* const port_controls = "Controls, as the device's own mapping of its pad names them:\n"
+                                  "  bat up     D-pad or left stick up\n"
+                                  "  bat down   D-pad or left stick down\n"
+                                  "  quit       Select and Start held together\n";
 const char* const usage_tail =
     "SIGINT, SIGTERM, SIGHUP and SIGQUIT end the game as quitting does.\n";
 
@@ -361,12 +368,21 @@ CommandLineRequest request_from_command_line(int argc, char** argv)
     return CommandLineRequest::play;
 }
 
-void print_usage(std::FILE* out)
+void print_usage(std::FILE* out, PlatformChoice choice)
 {
+    if (choice == PlatformChoice::handheld_port) {
+        std::fputs(port_usage_lines, out);
+        std::fputs(usage_head, out);
+        std::fputs(port_controls, out);
+        std::fputs(usage_tail, out);
+        return;
+    }
     const std::string quit = buttons_of(ButtonRole::quit);
     const std::string quit_keys =
         std::string(key_name_of(ButtonRole::quit)) + ", or close the window";
+    std::fputs(usage_lines, out);
     std::fputs(usage_head, out);
+    std::fputs("Controls     keyboard                     gamepad\n", out);
     std::fprintf(out, "  %-11s%-29s%s\n", "bat up", key_name_of(ButtonRole::bat_up),
                  "D-pad or left stick up");
     std::fprintf(out, "  %-11s%-29s%s\n", "bat down", key_name_of(ButtonRole::bat_down),

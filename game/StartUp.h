@@ -19,8 +19,9 @@ CommandLineRequest request_from_command_line(int argc, char** argv);
 
 // The usage that --help prints: the command line, the difficulty and the
 // controls of the keyboard and the gamepad; the game's alone (a launcher's
-// own settings are the launcher's to print).
-void print_usage(std::FILE* out);
+// own settings are the launcher's to print). A handheld port's names its
+// own executable and the pad as the device's mapping gives it.
+void print_usage(std::FILE* out, PlatformChoice choice = PlatformChoice::desktop);
 
 // What --version prints: "tovo " and the version, on a line of its own.
 void print_version(std::FILE* out);

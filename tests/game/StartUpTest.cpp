@@ -1,6 +1,8 @@
 // The command line, start-up, its failures, the frame and shutdown.
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "GameFixture.h"
 #include "TestData.h"
@@ -94,27 +96,51 @@ TEST(CommandLineTest, OnlyExactlyHelpOrVersionFirstAsksForThemOtherwiseADifficul
 }
 
 // The usage speaks of the game alone: a player of the installed game has
-// no scripts/ folder, and the launcher's variables are the launcher's.
+// no scripts/ folder, and the launcher's variables are the launcher's. A
+// handheld port's names its own executable and the pad as the device maps
+// it, no key and no raw button number.
 TEST(CommandLineTest, TheUsageNamesTheDifficultyAndTheControlsOfTheGameAlone)
 {
-    testing::internal::CaptureStdout();
-    tovo::print_usage(stdout);
-    const std::string usage = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(usage.rfind("Usage: tovo [DIFFICULTY]\n", 0), 0u) << usage;
-    const char* const named[] = {"--help", "--version", "0 to 8",     "default 5", "Up arrow",
-                                 "Escape", "D-pad",     "left stick", "button 8",  "SIGTERM"};
-    for (const char* name : named) {
-        EXPECT_NE(usage.find(name), std::string::npos) << name;
-    }
-    for (const char* unnamed : {"scripts/", "TOVO_", "SDL12COMPAT", "launcher"}) {
-        EXPECT_EQ(usage.find(unnamed), std::string::npos) << unnamed;
-    }
-    std::size_t line_start = 0;
-    while (line_start < usage.size()) {
-        const std::size_t line_end = usage.find('\n', line_start);
-        ASSERT_NE(line_end, std::string::npos) << "ends with a newline";
-        EXPECT_LE(line_end - line_start, 79u) << usage.substr(line_start, line_end - line_start);
-        line_start = line_end + 1;
+    using tovo::PlatformChoice;
+    const struct {
+        PlatformChoice choice;
+        const char* first_line;
+        std::vector<const char*> named;
+        std::vector<const char*> unnamed;
+    } cases[] = {
+        {PlatformChoice::desktop,
+         "Usage: tovo [DIFFICULTY]\n",
+         {"--help", "--version", "0 to 8", "default 5", "Up arrow", "Escape", "D-pad", "left stick",
+          "button 8", "SIGTERM"},
+         {"tovo_port"}},
+        {PlatformChoice::handheld_port,
+         "Usage: tovo_port [DIFFICULTY]\n",
+         {"--help", "--version", "0 to 8", "default 5", "D-pad", "left stick", "Select and Start",
+          "SIGTERM"},
+         {"Up arrow", "Escape", "button", "keyboard", "Usage: tovo [", "tovo --help"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first_line);
+        testing::internal::CaptureStdout();
+        tovo::print_usage(stdout, c.choice);
+        const std::string usage = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(usage.rfind(c.first_line, 0), 0u) << usage;
+        for (const char* name : c.named) {
+            EXPECT_NE(usage.find(name), std::string::npos) << name;
+        }
+        std::vector<const char*> unnamed = {"scripts/", "TOVO_", "SDL12COMPAT", "launcher"};
+        unnamed.insert(unnamed.end(), c.unnamed.begin(), c.unnamed.end());
+        for (const char* name : unnamed) {
+            EXPECT_EQ(usage.find(name), std::string::npos) << name;
+        }
+        std::size_t line_start = 0;
+        while (line_start < usage.size()) {
+            const std::size_t line_end = usage.find('\n', line_start);
+            ASSERT_NE(line_end, std::string::npos) << "ends with a newline";
+            EXPECT_LE(line_end - line_start, 79u)
+                << usage.substr(line_start, line_end - line_start);
+            line_start = line_end + 1;
+        }
     }
 }
 
