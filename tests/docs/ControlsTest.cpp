@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "CapturedOutput.h"
 #include "DesktopPad.h"
 #include "PadButtons.h"
 #include "StartUp.h"
@@ -98,10 +99,9 @@ std::string file_text(const std::string& path)
 
 std::string usage_text()
 {
-    testing::internal::CaptureStdout();
+    fixtures::CapturedOutput output(stdout);
     tovo::print_usage(stdout);
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
+    return output.text();
 }
 
 struct Document {

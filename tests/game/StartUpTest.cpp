@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CapturedOutput.h"
 #include "GameFixture.h"
 #include "TestData.h"
 
@@ -121,9 +122,9 @@ TEST(CommandLineTest, TheUsageNamesTheDifficultyAndTheControlsOfTheGameAlone)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first_line);
-        testing::internal::CaptureStdout();
+        fixtures::CapturedOutput output(stdout);
         tovo::print_usage(stdout, c.choice);
-        const std::string usage = testing::internal::GetCapturedStdout();
+        const std::string usage = output.text();
         EXPECT_EQ(usage.rfind(c.first_line, 0), 0u) << usage;
         for (const char* name : c.named) {
             EXPECT_NE(usage.find(name), std::string::npos) << name;
@@ -222,9 +223,9 @@ TEST_F(StartUpTest, AMissingOrBrokenPictureEndsStartUpWithOneLineNamingIt)
     for (const char* name : names) {
         SCOPED_TRACE(name);
         std::remove(name);
-        testing::internal::CaptureStderr();
+        fixtures::CapturedOutput errors(stderr);
         EXPECT_FALSE(start());
-        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string said = errors.text();
         EXPECT_NE(said.find(name), std::string::npos) << said;
         EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
         EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "SDL is shut down";
@@ -234,9 +235,9 @@ TEST_F(StartUpTest, AMissingOrBrokenPictureEndsStartUpWithOneLineNamingIt)
         ASSERT_NE(file, nullptr);
         std::fputs("not a picture", file);
         std::fclose(file);
-        testing::internal::CaptureStderr();
+        fixtures::CapturedOutput errors_of_text(stderr);
         EXPECT_FALSE(start());
-        EXPECT_NE(testing::internal::GetCapturedStderr().find(name), std::string::npos);
+        EXPECT_NE(errors_of_text.text().find(name), std::string::npos);
         write_pictures();
     }
 }
@@ -247,11 +248,10 @@ TEST_F(StartUpTest, APictureThatCannotBeOpenedSaysWhereTheGameLooksForItsFiles)
     // the load, so the reason is the failed open.
     for (const char* name : {"board.bmp", "vera.bmp", "ball.bmp", "bat.bmp"}) {
         std::remove(name);
-        testing::internal::CaptureStderr();
+        fixtures::CapturedOutput errors(stderr);
         EXPECT_FALSE(start());
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  std::string("tovo: ") + name + ": Couldn't open " + name +
-                      " (tovo loads its files from the current folder)\n");
+        EXPECT_EQ(errors.text(), std::string("tovo: ") + name + ": Couldn't open " + name +
+                                     " (tovo loads its files from the current folder)\n");
         write_pictures();
     }
 }
@@ -268,9 +268,9 @@ TEST_F(StartUpTest, AMalformedPictureEndsTheRunWithOneLineAndStatusOne)
                                       "bitcount-0x0101.bmp", "bitcount-0x000c.bmp"}) {
             SCOPED_TRACE(testing::Message() << malformed << " as " << name);
             copy_file(fixtures::test_data_file(malformed), name);
-            testing::internal::CaptureStderr();
+            fixtures::CapturedOutput errors(stderr);
             EXPECT_EQ(tovo::run_game(1, argv), 1);
-            const std::string said = testing::internal::GetCapturedStderr();
+            const std::string said = errors.text();
             const std::string prefix = std::string("tovo: ") + name + ": ";
             EXPECT_EQ(said.rfind(prefix, 0), 0u) << said;
             EXPECT_GT(said.size(), prefix.size() + 1) << "a reason: " << said;
@@ -298,9 +298,9 @@ TEST_F(StartUpTest, PicturesTooTallForTheTableAreRefused)
         SCOPED_TRACE(testing::Message() << c.name << " " << c.height << " high");
         write_pictures();
         write_picture(c.name, c.width, c.height, ball_colour);
-        testing::internal::CaptureStderr();
+        fixtures::CapturedOutput errors(stderr);
         EXPECT_EQ(start(), c.accepted);
-        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string said = errors.text();
         if (c.accepted) {
             EXPECT_EQ(said, "");
             shut_down(game, platform);
@@ -318,9 +318,8 @@ TEST_F(StartUpTest, ARunThatCannotStartExitsWithStatusOne)
     std::remove("ball.bmp");
     char name[] = "tovo";
     char* argv[] = {name, nullptr};
-    testing::internal::CaptureStderr();
+    fixtures::CapturedOutput errors(stderr);
     EXPECT_EQ(tovo::run_game(1, argv), 1);
-    testing::internal::GetCapturedStderr();
 }
 
 TEST_F(StartUpTest, ShutdownFreesTheBoardAndTheSpritesAndStopsSdl)
