@@ -15,15 +15,16 @@ const char* const file_name = "captured";
 
 }  // namespace
 
-CapturedOutput::CapturedOutput(std::FILE* stream_to_capture) : stream(stream_to_capture)
+CapturedOutput::CapturedOutput(std::FILE* stream_to_capture)
+    : stream(stream_to_capture)
 {
     if (!folder.made()) {
         return;
     }
     std::fflush(stream);
     const int descriptor = fileno(stream);
-    const int file = open(folder.file(file_name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                          0600);
+    const int file =
+        open(folder.file(file_name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (file < 0) {
         return;
     }
