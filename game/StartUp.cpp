@@ -89,13 +89,10 @@ bool fits_between_walls(const Game& game, const KzSprite& sprite, Uint32 gap)
 
 // What --help prints: the game alone. A launcher that starts it (the
 // installed tovo) adds what it reads itself after it. print_usage puts the
-// command's lines first and the controls between the head and the tail: for
-// the desktop the keys and the buttons of their tables, for a handheld port
-// the pad as the device's mapping names it.
-const char* const usage_lines = "Usage: tovo [DIFFICULTY]\n"
-                                "       tovo --help | --version\n";
-const char* const port_usage_lines = "Usage: tovo_port [DIFFICULTY]\n"
-                                     "       tovo_port --help | --version\n";
+// command's lines, named for the executable, first and the controls between
+// the head and the tail: for the desktop the keys and the buttons of their
+// tables (print_desktop_controls), for a handheld port the pad as the
+// device's mapping names it.
 const char* const usage_head =
     "Two-bat table tennis: you hold the right-hand bat, the computer the\n"
     "left-hand one. Play until you quit. The game loads its pictures from the\n"
@@ -352,6 +349,27 @@ bool start_sdl(Game& game, Platform& platform, StartUpWatch& watch)
     return true;
 }
 
+// The desktop's controls: the keys and the gamepad's buttons of their tables.
+void print_desktop_controls(std::FILE* out)
+{
+    const std::string quit = buttons_of(ButtonRole::quit);
+    const std::string quit_keys =
+        std::string(key_name_of(ButtonRole::quit)) + ", or close the window";
+    std::fputs("Controls     keyboard                     gamepad\n", out);
+    std::fprintf(out, "  %-11s%-29s%s\n", "bat up", key_name_of(ButtonRole::bat_up),
+                 "D-pad or left stick up");
+    std::fprintf(out, "  %-11s%-29s%s\n", "bat down", key_name_of(ButtonRole::bat_down),
+                 "D-pad or left stick down");
+    std::fprintf(out, "  %-11s%-29sbutton %s\n", "quit", quit_keys.c_str(), quit.c_str());
+    std::fprintf(out,
+                 "The latest press decides the bat's way; a release stops the bat only while\n"
+                 "it goes that way. A gamepad's buttons keep the handheld's numbers, which\n"
+                 "each make places its own way:\n"
+                 "  bat up %s; bat down %s; quit %s.\n",
+                 buttons_of(ButtonRole::bat_up).c_str(), buttons_of(ButtonRole::bat_down).c_str(),
+                 quit.c_str());
+}
+
 }  // namespace
 
 CommandLineRequest request_from_command_line(int argc, char** argv)
@@ -370,31 +388,14 @@ CommandLineRequest request_from_command_line(int argc, char** argv)
 
 void print_usage(std::FILE* out, PlatformChoice choice)
 {
-    if (choice == PlatformChoice::handheld_port) {
-        std::fputs(port_usage_lines, out);
-        std::fputs(usage_head, out);
-        std::fputs(port_controls, out);
-        std::fputs(usage_tail, out);
-        return;
-    }
-    const std::string quit = buttons_of(ButtonRole::quit);
-    const std::string quit_keys =
-        std::string(key_name_of(ButtonRole::quit)) + ", or close the window";
-    std::fputs(usage_lines, out);
+    const char* const program = choice == PlatformChoice::handheld_port ? "tovo_port" : "tovo";
+    std::fprintf(out, "Usage: %s [DIFFICULTY]\n       %s --help | --version\n", program, program);
     std::fputs(usage_head, out);
-    std::fputs("Controls     keyboard                     gamepad\n", out);
-    std::fprintf(out, "  %-11s%-29s%s\n", "bat up", key_name_of(ButtonRole::bat_up),
-                 "D-pad or left stick up");
-    std::fprintf(out, "  %-11s%-29s%s\n", "bat down", key_name_of(ButtonRole::bat_down),
-                 "D-pad or left stick down");
-    std::fprintf(out, "  %-11s%-29sbutton %s\n", "quit", quit_keys.c_str(), quit.c_str());
-    std::fprintf(out,
-                 "The latest press decides the bat's way; a release stops the bat only while\n"
-                 "it goes that way. A gamepad's buttons keep the handheld's numbers, which\n"
-                 "each make places its own way:\n"
-                 "  bat up %s; bat down %s; quit %s.\n",
-                 buttons_of(ButtonRole::bat_up).c_str(), buttons_of(ButtonRole::bat_down).c_str(),
-                 quit.c_str());
+    if (choice == PlatformChoice::handheld_port) {
+        std::fputs(port_controls, out);
+    } else {
+        print_desktop_controls(out);
+    }
     std::fputs(usage_tail, out);
 }
 

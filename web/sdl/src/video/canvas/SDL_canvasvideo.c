@@ -185,40 +185,6 @@ static void CANVAS_FillRGB16(Uint32 *table, SDL_PixelFormat *format)
 	}
 }
 
-/* What shows the screen on the canvas (Module.canvasShow): the canvas's
-   ImageData over the RGBA pixels and its 2D context, whether an update waits
-   to be shown, the animation frame asked for (0 when none) and tick(), each
-   animation frame's: it shows what waits and asks for the next. The loop
-   runs from the mode's start to SDL's video quitting, and stops should the
-   program abort; an update only marks the screen, so that the game's frame
-   neither converts pixels nor asks the browser for a frame. */
-static void CANVAS_StartShow(_THIS)
-{
-	EM_ASM({
-		var show = Module['canvasShow'];
-		if (!show) {
-			show = Module['canvasShow'] = ({ image: null, context: null, waiting: false, frame: 0 });
-			show.tick = function() {
-				show.frame = 0;
-				if (ABORT) {
-					return;
-				}
-				if (show.waiting) {
-					show.waiting = false;
-					_CANVAS_Show();
-				}
-				show.frame = requestAnimationFrame(show.tick);
-			};
-		}
-		if (show.frame) {
-			cancelAnimationFrame(show.frame);
-		}
-		show.image = null;
-		show.waiting = false;
-		show.frame = requestAnimationFrame(show.tick);
-	});
-}
-
 /* Ends the loop of animation frames. */
 static void CANVAS_StopShow(void)
 {
@@ -229,9 +195,35 @@ static void CANVAS_StopShow(void)
 				cancelAnimationFrame(show.frame);
 			}
 			show.frame = 0;
-			show.waiting = false;
 			show.image = null;
 		}
+	});
+}
+
+/* What shows the screen on the canvas (Module.canvasShow): the canvas's
+   ImageData over the RGBA pixels and its 2D context, the animation frame
+   asked for (0 when none) and tick(), each animation frame's: it shows what
+   waits (CANVAS_Show) and asks for the next. The loop runs from the mode's
+   start to SDL's video quitting, and stops should the program abort; an
+   update only marks the screen, so that the game's frame neither converts
+   pixels nor asks the browser for a frame. */
+static void CANVAS_StartShow(_THIS)
+{
+	CANVAS_StopShow();
+	EM_ASM({
+		var show = Module['canvasShow'];
+		if (!show) {
+			show = Module['canvasShow'] = ({ image: null, context: null, frame: 0 });
+			show.tick = function() {
+				show.frame = 0;
+				if (ABORT) {
+					return;
+				}
+				_CANVAS_Show();
+				show.frame = requestAnimationFrame(show.tick);
+			};
+		}
+		show.frame = requestAnimationFrame(show.tick);
 	});
 }
 
@@ -472,17 +464,17 @@ static void CANVAS_UpdateRects(_THIS, int numrects, SDL_Rect *rects)
 			updated = 1;
 		}
 	}
-	if ( updated && this->screen->format->BytesPerPixel == 1 ) {
+	if ( ! updated ) {
+		return;
+	}
+	if ( this->screen->format->BytesPerPixel == 1 ) {
 		CANVAS_FillPalette(this->hidden->palette, this->screen->format->palette);
 	}
-	if ( updated ) {
-		EM_ASM({
-			Module['canvasShow'].waiting = true;
-			if (Module['onCanvasUpdate']) {
-				Module['onCanvasUpdate']();
-			}
-		});
-	}
+	EM_ASM({
+		if (Module['onCanvasUpdate']) {
+			Module['onCanvasUpdate']();
+		}
+	});
 }
 
 /* The palette of an 8-bit screen is SDL's own; the updates read it. */
