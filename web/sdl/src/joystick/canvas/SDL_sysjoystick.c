@@ -9,7 +9,8 @@
     connected after SDL started works as soon as the browser offers it, and
     one disconnected lets go of everything it held. While the browser lists
     none, it is asked again every 100 ms rather than at every update (each
-    answer is a new snapshot of every pad, made for nothing). It has 17 buttons, one
+    answer is a new snapshot of every pad, made for nothing), and the
+    updates between make no call into the page. It has 17 buttons, one
     hat and 4 axes, as the standard mapping lays a pad out: buttons 0 to 11
     and 16 keep their numbers (8 is Back or Select); the D-pad (the standard
     buttons 12 to 15: up, down, left, right) is hat 0; the two sticks are
@@ -45,6 +46,7 @@ struct joystick_hwdata {
 	int buttons[CANVAS_BUTTONS];
 	int axes[CANVAS_AXES];
 	int hat;
+	double next_look;	/* while none is listed: the page's clock (ms) of the next look */
 };
 
 /* The count of joysticks: SDL_JoystickInit takes it as SDL_numjoysticks. */
@@ -83,28 +85,23 @@ int SDL_SYS_JoystickOpen(SDL_Joystick *joystick)
 
 /* Reads the first pad into state: 1 for each pressed button, each axis
    from -32768 to 32767; all 0 when there is none. Whether the pad has the
-   standard mapping. */
+   standard mapping. While the browser lists no pad, the next look waits
+   for state->next_look, without a call into the page. */
 static int CANVAS_ReadPad(struct joystick_hwdata *state)
 {
-	return EM_ASM_INT({
-		var buttons = $0 >> 2;
-		var axes = $1 >> 2;
-		var i;
-		for (i = 0; i < $2; ++i) {
-			HEAP32[buttons + i] = 0;
-		}
-		for (i = 0; i < $3; ++i) {
-			HEAP32[axes + i] = 0;
-		}
+	const double now = emscripten_get_now();
+	int standard;
+
+	if ( now < state->next_look ) {
+		return 0;
+	}
+	/* 1 standard, 0 not (or no pad to read now), -1 none listed */
+	standard = EM_ASM_INT({
 		if (typeof navigator === 'undefined' || !navigator.getGamepads || Module['canvasPadRefused']) {
 			return 0;
 		}
 		if (typeof document !== 'undefined' &&
 		    (document.hidden || (Module['canvasPadFocus'] && Module['canvasPadFocus'].lost))) {
-			return 0;
-		}
-		var now = performance.now();
-		if (now < (Module['canvasPadNextLook'] || 0)) {
 			return 0;
 		}
 		var pads;
@@ -115,15 +112,17 @@ static int CANVAS_ReadPad(struct joystick_hwdata *state)
 			return 0;
 		}
 		var pad = null;
+		var i;
 		for (i = 0; pads && i < pads.length && pad === null; ++i) {
 			if (pads[i] && pads[i].connected !== false) {
 				pad = pads[i];
 			}
 		}
 		if (pad === null) {
-			Module['canvasPadNextLook'] = now + 100;
-			return 0;
+			return -1;
 		}
+		var buttons = $0 >> 2;
+		var axes = $1 >> 2;
 		for (i = 0; i < $2 && i < pad.buttons.length; ++i) {
 			var button = pad.buttons[i];
 			HEAP32[buttons + i] = (typeof button === 'object' ? button.pressed : button > 0.5) ? 1 : 0;
@@ -134,6 +133,11 @@ static int CANVAS_ReadPad(struct joystick_hwdata *state)
 		}
 		return pad.mapping === 'standard' ? 1 : 0;
 	}, state->buttons, state->axes, CANVAS_BUTTONS, CANVAS_AXES);
+	if ( standard < 0 ) {
+		state->next_look = now + 100;
+		return 0;
+	}
+	return standard;
 }
 
 /* The hat position of the standard mapping's D-pad buttons. */
@@ -162,6 +166,7 @@ void SDL_SYS_JoystickUpdate(SDL_Joystick *joystick)
 	int i;
 
 	SDL_memset(&now, 0, sizeof now);
+	now.next_look = last->next_look;
 	if ( CANVAS_ReadPad(&now) ) {
 		now.hat = CANVAS_HatOf(now.buttons);
 		for ( i = 12; i <= 15; ++i ) {
