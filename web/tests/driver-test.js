@@ -14,7 +14,8 @@
 // figures (benchmark lines): the page's bytes on the wire as served and
 // gzipped, its first frame, and its frames a second and main-thread time a
 // frame at 1x and at 4x CPU throttling (Emulation.setCPUThrottlingRate),
-// beside the frames a second of a page that only waits as the game does.
+// beside those of two pages that only wait as the game does, one of them
+// showing a canvas 60 times a second.
 'use strict';
 
 const fs = require('fs');
@@ -216,7 +217,7 @@ async function gamepadRefusedDuringPlay(page, address) {
     await playsWithKeys(page));
 }
 
-// The figures of a page that plays, at a CPU throttling rate, over 4 s:
+// The figures of a page that plays, at a CPU throttling rate, over 3 s:
 // frames a second, from the mean time between two frames in play (a gap of
 // 50 ms or more is a serve's pause; the page's clock counts in steps of
 // 0.1 ms, too coarse for a median of gaps of 5 ms), and main-thread time a
@@ -248,7 +249,7 @@ async function throttled(page, rate) {
   })()`);
   const spans = [];
   let last = await sample();
-  for (let i = 0; i < 8; ++i) {
+  for (let i = 0; i < 6; ++i) {
     await h.sleep(500);
     const next = await sample();
     if (next.frames - last.frames >= 40) {
@@ -263,7 +264,6 @@ async function throttled(page, rate) {
     return window.tovoFrameTimes;
   })()`);
   await page.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-  const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
   const gaps = times.slice(1).map((time, i) => time - times[i]).filter((gap) => gap < 50);
   const mean = gaps.reduce((sum, gap) => sum + gap, 0) / gaps.length;
   return {
@@ -272,12 +272,38 @@ async function throttled(page, rate) {
   };
 }
 
-// A page that does nothing but wait 5 ms a frame as the game does
-// (setTimeout, which SDL_Delay comes to), counting its frames as the
-// game's page does: what the throttled browser itself keeps of the frame
-// rate, the figures' floor.
+function median(values) {
+  return [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+}
+
+// The figures at 1x and at 4x, taken turn about three times, so that what
+// the machine does meanwhile weighs on both: for each, the median of the
+// three, and the share of the frame rate kept, the median of the three
+// pairs'. In one line: NAME: frames a second, main-thread time a frame.
+async function figuresOf(page, name) {
+  await page.send('Performance.enable');
+  const pairs = [];
+  for (let i = 0; i < 3; ++i) {
+    pairs.push({ normal: await throttled(page, 1), slow: await throttled(page, 4) });
+  }
+  await page.send('Performance.disable');
+  const of = (side, figure) => median(pairs.map((pair) => pair[side][figure]));
+  const kept = median(pairs.map((pair) => 100 * pair.slow.fps / pair.normal.fps));
+  return `${name}: ${of('normal', 'fps').toFixed(1)} frames a second unthrottled, ` +
+    `${of('slow', 'fps').toFixed(1)} at 4x CPU throttling (${kept.toFixed(1)} % kept); main-thread time a frame ` +
+    `${of('normal', 'msPerFrame').toFixed(2)} ms unthrottled, ${of('slow', 'msPerFrame').toFixed(2)} ms at 4x`;
+}
+
+// Two pages that count their frames as the game's page does, the floors
+// of its figures: one that does nothing but wait 5 ms a frame as the game
+// does (setTimeout, which SDL_Delay comes to), what the throttled browser
+// itself keeps of a frame rate; and one that also puts a row of a 320 x 240
+// canvas, drawn at 2x with crisp pixels, at each animation frame, what it
+// keeps of the frame rate of a page that shows a frame 60 times a second.
 const waitingPage = `<!doctype html>
-<html lang="en"><head><meta charset="utf-8"><title>Waiting</title></head><body><script>
+<html lang="en"><head><meta charset="utf-8"><title>Waiting</title>
+<style>canvas { width: 640px; height: 480px; image-rendering: pixelated; }</style></head><body>
+<canvas width="320" height="240"></canvas><script>
 window.tovoPage = { frames: 0, firstFrame: null };
 function frame() {
   if (window.tovoPage.firstFrame === null) {
@@ -287,20 +313,29 @@ function frame() {
   setTimeout(frame, 5);
 }
 setTimeout(frame, 5);
+if (window.location.search === '?canvas') {
+  var context = document.querySelector('canvas').getContext('2d', { alpha: false });
+  var image = context.createImageData(320, 240);
+  var row = 0;
+  var show = function () {
+    row = (row + 1) % 240;
+    image.data[row * 320 * 4] ^= 0xFF;
+    context.putImageData(image, 0, 0, 0, row, 320, 1);
+    requestAnimationFrame(show);
+  };
+  requestAnimationFrame(show);
+}
 </script></body></html>
 `;
 
-async function measureWaiting(page) {
+async function measureFloors(page) {
   fs.writeFileSync(path.join(scratch, 'waiting.html'), waitingPage);
   const { server, address } = await h.serve(scratch);
   try {
     await h.load(page, address, 'waiting.html');
-    await page.send('Performance.enable');
-    const normal = await throttled(page, 1);
-    const slow = await throttled(page, 4);
-    await page.send('Performance.disable');
-    figures.push(`frames a second of a page that only waits 5 ms a frame: ${normal.fps.toFixed(1)} unthrottled, ` +
-      `${slow.fps.toFixed(1)} at 4x CPU throttling (${(100 * slow.fps / normal.fps).toFixed(1)} %)`);
+    figures.push(await figuresOf(page, 'a page that only waits 5 ms a frame'));
+    await h.load(page, address, 'waiting.html?canvas');
+    figures.push(await figuresOf(page, 'a page that waits 5 ms a frame and puts a row of its canvas 60 times a second'));
   } finally {
     server.kill();
   }
@@ -341,14 +376,7 @@ async function measure(page, address) {
   // WebAssembly to the optimized tier: the first seconds run the baseline
   // code, the more slowly the busier the machine.
   await h.sleep(2000);
-  await page.send('Performance.enable');
-  const normal = await throttled(page, 1);
-  const slow = await throttled(page, 4);
-  await page.send('Performance.disable');
-  figures.push(`frames a second: ${normal.fps.toFixed(1)} unthrottled, ${slow.fps.toFixed(1)} at 4x CPU throttling ` +
-    `(${(100 * slow.fps / normal.fps).toFixed(1)} %)`);
-  figures.push(`main-thread time a frame: ${normal.msPerFrame.toFixed(2)} ms unthrottled, ` +
-    `${slow.msPerFrame.toFixed(2)} ms at 4x CPU throttling`);
+  figures.push(await figuresOf(page, 'the game'));
 }
 
 async function main() {
@@ -366,7 +394,7 @@ async function main() {
     await page.send('Emulation.setFocusEmulationEnabled', { enabled: true });
 
     await measure(page, address);
-    await measureWaiting(page);
+    await measureFloors(page);
     await gamepadRefusedAtLoad(page, browser, address);
     await gamepadRefusedDuringPlay(page, address);
 
