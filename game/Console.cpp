@@ -5,7 +5,7 @@
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <fcntl.h>      // Required for: open
 #include <linux/kd.h>   // Required for: KDGETMODE, KDSETMODE, KDGKBMODE, KDSKBMODE
-#include <linux/vt.h>   // Required for: VT_GETSTATE, VT_ACTIVATE
+#include <linux/vt.h>   // Required for: VT_GETSTATE, VT_ACTIVATE, VT_SETMODE
 #include <sys/ioctl.h>  // Required for: ioctl
 #include <unistd.h>     // Required for: close
 #define TOVO_LINUX_CONSOLE 1
@@ -44,6 +44,17 @@ bool read_console(int descriptor, ConsoleState& state)
     return true;
 }
 
+// SDL asks to be told of each switch of its console (VT_PROCESS) and
+// answers it: a switch asked for after that, its program going, would wait
+// for an answer that never comes, leaving its console in front. The kernel
+// switches it again on its own (VT_AUTO).
+void hand_switching_back(int descriptor)
+{
+    vt_mode automatic = {};
+    automatic.mode = VT_AUTO;
+    ioctl(descriptor, VT_SETMODE, &automatic);
+}
+
 }  // namespace
 
 ConsoleState read_console_state()
@@ -78,6 +89,7 @@ void give_back_text_mode(const ConsoleState& before)
         }
         ioctl(descriptor, KDSETMODE, KD_TEXT);
         ioctl(descriptor, KDSKBMODE, before.known ? before.keyboard_mode : K_XLATE);
+        hand_switching_back(descriptor);
         if (before.has_settings) {
             tcsetattr(descriptor, TCSAFLUSH, &before.settings);
         }

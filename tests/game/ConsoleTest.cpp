@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/kd.h>
+#include <linux/vt.h>
 #include <unistd.h>
 
 #include <vector>
@@ -27,6 +28,7 @@ void make_console(fake_console& console, int descriptor, int mode, int keyboard_
     console.is_console = 1;
     console.mode = mode;
     console.keyboard_mode = keyboard_mode;
+    console.switching = VT_PROCESS;  // as SDL leaves the console it takes
     console.has_settings = has_settings ? 1 : 0;
     console.settings = settings_of(descriptor);
 }
@@ -181,12 +183,17 @@ TEST_F(ConsoleTest, ConsolesInGraphicsModeGetTheirTextModeBack)
             }
             EXPECT_EQ(now.mode, restored ? KD_TEXT : console.mode);
             EXPECT_EQ(now.keyboard_mode, restored ? c.keyboard_mode : K_RAW);
+            EXPECT_EQ(now.switching, restored ? VT_AUTO : VT_PROCESS);
             EXPECT_EQ(now.settings_set, restored && c.has_settings ? 1 : 0);
             EXPECT_EQ(now.settings.c_iflag,
                       settings_of(restored && c.has_settings ? 77 : console.descriptor).c_iflag);
         }
         EXPECT_EQ(fake.activated, c.activated);
         EXPECT_EQ(fake.activated_through, c.activated_through);
+        if (c.activated != 0) {
+            // Else the switch would wait for the answer of a program gone.
+            EXPECT_EQ(fake.activated_switching, VT_AUTO);
+        }
     }
 }
 

@@ -33,7 +33,8 @@ static struct fake_console* console_at(int descriptor)
 static int is_console_request(unsigned long request)
 {
     return request == KDGETMODE || request == KDSETMODE || request == KDGKBMODE ||
-           request == KDSKBMODE || request == VT_GETSTATE || request == VT_ACTIVATE;
+           request == KDSKBMODE || request == VT_GETSTATE || request == VT_SETMODE ||
+           request == VT_ACTIVATE;
 }
 
 static int refused(void)
@@ -80,9 +81,13 @@ int ioctl(int descriptor, unsigned long request, ...)
         }
         ((struct vt_stat*)argument)->v_active = (unsigned short)fake.front_terminal;
         return 0;
+    case VT_SETMODE:
+        console->switching = ((const struct vt_mode*)argument)->mode;
+        return 0;
     default: /* VT_ACTIVATE */
         fake.activated = value;
         fake.activated_through = descriptor;
+        fake.activated_switching = console->switching;
         fake.front_terminal = value;
         return 0;
     }
