@@ -2,11 +2,11 @@
  * executable, its ioctl, tcgetattr, tcsetattr and open take the place of the
  * C library's, so that a descriptor number that a test makes a console
  * answers the console's requests (KDGETMODE, KDSETMODE, KDGKBMODE,
- * KDSKBMODE, VT_GETSTATE, VT_SETMODE, VT_ACTIVATE) and keeps terminal settings, and an
- * open of /dev/tty0 gives a console where the test says so. Every other
- * descriptor refuses the console's requests (ENOTTY), whatever it really is,
- * so that no real console of the machine is ever touched; their other
- * requests, and every other open, go to the C library.
+ * KDSKBMODE, VT_GETSTATE, VT_SETMODE, VT_ACTIVATE) and keeps terminal
+ * settings, and an open of /dev/tty0 gives a console where the test says so.
+ * Every other descriptor refuses the console's requests (ENOTTY), whatever
+ * it really is, so that no real console of the machine is ever touched;
+ * their other requests, and every other open, go to the C library.
  */
 #ifndef TOVO_FAKE_CONSOLE_H
 #define TOVO_FAKE_CONSOLE_H
